@@ -1,0 +1,17 @@
+// Program start: load and show the main window, then run the event loop.
+#include "application.h"
+#include "forms.h"
+#include "mainwindow.h"
+#include "services.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    platform::setUpApplication(app);
+    platform::SystemServices system;
+    ui::Forms forms(system.services());
+    forms.form1().show();
+    return app.exec();
+}

@@ -1,0 +1,48 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QTranslator>
+
+namespace platform {
+
+namespace {
+
+// The designed 16 and 32 pixel pictures, each also doubled pixel for pixel
+// for screens at twice the density.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const char *size : {"16", "32"}) {
+        const QPixmap picture(QStringLiteral(":/icons/lightbulb-%1.xpm").arg(QLatin1String(size)));
+        icon.addPixmap(picture);
+        QPixmap doubled = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        doubled.setDevicePixelRatio(2);
+        icon.addPixmap(doubled);
+    }
+    return icon;
+}
+
+} // namespace
+
+void setUpApplication(QApplication &app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kvadrilo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVADRILO_VERSION));
+    app.setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(programIcon());
+
+    // Debian seldom has the designed fonts, and what it puts in their place
+    // may have no Cyrillic letters: a word would then mix two faces.
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comfortaa"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+
+    static QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+}
+
+} // namespace platform

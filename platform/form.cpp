@@ -1,0 +1,192 @@
+#include "form.h"
+
+#include "services.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPixmap>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QColor colour(Colour bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+QFont qtFont(const Font &font)
+{
+    QFont result(QString::fromUtf8(font.family));
+    result.setPointSizeF(font.points);
+    result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    return result;
+}
+
+void setColours(QWidget *widget, const ControlSpec &spec, QPalette::ColorRole fore,
+                QPalette::ColorRole back)
+{
+    QPalette palette = widget->palette();
+    if (spec.foreColour != DefaultColour)
+        palette.setColor(fore, colour(spec.foreColour));
+    if (spec.backColour != DefaultColour) {
+        palette.setColor(back, colour(spec.backColour));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(twipsRect(left, top, width, height));
+}
+
+Form::Form(Services &services, const FormSpec &spec)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint)
+    , m_services(services)
+{
+    Qt::WindowFlags flags = windowFlags();
+    if (spec.flags & MinimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (spec.flags & CloseBox)
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setWindowTitle(QString::fromUtf8(spec.title));
+    // The toolkit's default font for push and option buttons: small enough
+    // that every caption shows whole at its designed size.
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    // setGeometry() places the client area; move() would place the frame.
+    const QRect client = twipsRect(spec.left, spec.top, spec.width, spec.height);
+    setFixedSize(client.size());
+    setGeometry(client);
+}
+
+void Form::unload()
+{
+    hide();
+    for (Timer *timer : findChildren<Timer *>())
+        timer->setEnabled(false);
+    deleteLater();
+}
+
+QObject *Form::create(const ControlSpec &spec)
+{
+    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case Kind::PushButton: {
+        auto *button = new PushButton(text, this);
+        if (spec.backColour != DefaultColour)
+            button->setFaceColour(colour(spec.backColour));
+        setColours(button, spec, QPalette::ButtonText, QPalette::Button);
+        button->setAutoFillBackground(false);
+        button->setDefault(spec.flags & DefaultButton);
+        if (spec.flags & DefaultButton)
+            m_defaultButton = button;
+        if (spec.flags & CancelButton)
+            m_cancelButton = button;
+        widget = button;
+        break;
+    }
+    case Kind::OptionButton: {
+        auto *option = new OptionButton(this);
+        option->setText(text);
+        option->setChecked(spec.flags & Selected);
+        widget = option;
+        break;
+    }
+    case Kind::Label: {
+        auto *label = new Label(text, this);
+        setColours(label, spec, QPalette::WindowText, QPalette::Window);
+        label->setSingleBorder(spec.flags & SingleBorder);
+        if (spec.flags & Centred)
+            label->setAlignment(Qt::AlignCenter);
+        if (spec.flags & DragClock) {
+            QPixmap clock(QStringLiteral(":/icons/clock-32.xpm"));
+            label->setDragIcon(QCursor(clock, clock.width() / 2, clock.height() / 2));
+        }
+        widget = label;
+        break;
+    }
+    case Kind::TextBox: {
+        auto *box = new TextBox(this);
+        box->setText(text);
+        setColours(box, spec, QPalette::Text, QPalette::Base);
+        box->setAutoFillBackground(false);
+        if (spec.flags & Centred)
+            box->setAlignment(Qt::AlignCenter);
+        widget = box;
+        break;
+    }
+    case Kind::MediaPlayer: {
+        auto *player = new MediaPlayer(m_services, text, this);
+        player->setObjectName(QLatin1String(spec.name));
+        return player;
+    }
+    case Kind::Timer:
+        return nullptr;
+    }
+    widget->setObjectName(QLatin1String(spec.name));
+    place(widget, spec.left, spec.top, spec.width, spec.height);
+    if (spec.font)
+        widget->setFont(qtFont(*spec.font));
+    if (spec.tabIndex == NoTabStop)
+        widget->setFocusPolicy(Qt::NoFocus);
+    if (spec.flags & Hidden)
+        widget->hide();
+    return widget;
+}
+
+void Form::setTabOrder(const ControlSpec *const *specs, std::size_t count)
+{
+    std::vector<const ControlSpec *> order;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (specs[i]->tabIndex != NoTabStop)
+            order.push_back(specs[i]);
+    }
+    std::sort(order.begin(), order.end(),
+              [](const ControlSpec *a, const ControlSpec *b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(control<QWidget>(order[i - 1]->name), control<QWidget>(order[i]->name));
+    }
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Enter clicks the push button that has the focus, else the default
+    // button; Esc clicks the cancel button. Hidden buttons take no keys.
+    QPushButton *target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        target = qobject_cast<QPushButton *>(focusWidget());
+        if (!target)
+            target = m_defaultButton;
+    } else if (event->key() == Qt::Key_Escape) {
+        target = m_cancelButton;
+    }
+    if (target && target->isVisible() && !event->isAutoRepeat()) {
+        target->click();
+        return;
+    }
+    if (!target)
+        QWidget::keyPressEvent(event);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    systemClose();
+}
+
+} // namespace platform

@@ -1,0 +1,146 @@
+#include "services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTime>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+class SystemClock : public Clock {
+public:
+    float secondsSinceMidnight() override
+    {
+        return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+    }
+};
+
+class MersenneRandom : public Random {
+public:
+    void seed(float seed) override
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &seed, sizeof bits);
+        m_engine.seed(bits);
+    }
+    double next() override
+    {
+        // 32 random bits over 2^32: always below 1.
+        return static_cast<double>(m_engine()) / 4294967296.0;
+    }
+
+private:
+    std::mt19937 m_engine;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void show(QWidget *parent, const QString &text, MessageStyle, const QString &title) override
+    {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+        box.exec();
+    }
+};
+
+// A sound effect that outlives its device when it is still playing, so a
+// sound cut short by the window going away plays to its end.
+class EffectDevice : public SoundDevice {
+public:
+    explicit EffectDevice(const QString &file)
+        : m_effect(new QSoundEffect)
+    {
+        m_effect->setSource(QUrl::fromLocalFile(file));
+    }
+    ~EffectDevice() override
+    {
+        QSoundEffect *effect = m_effect;
+        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading) {
+            delete effect;
+            return;
+        }
+        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+            if (!effect->isPlaying())
+                effect->deleteLater();
+        });
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+            if (effect->status() == QSoundEffect::Error)
+                effect->deleteLater();
+        });
+    }
+    void play() override { m_effect->play(); }
+
+private:
+    QSoundEffect *m_effect;
+};
+
+class EffectSoundSystem : public SoundSystem {
+public:
+    std::unique_ptr<SoundDevice> open(const QString &localFile) override
+    {
+        return std::make_unique<EffectDevice>(localFile);
+    }
+};
+
+class QtProgramEnd : public ProgramEnd {
+public:
+    void end(int exitCode) override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->hide();
+        QCoreApplication::exit(exitCode);
+    }
+};
+
+} // namespace
+
+void showMessage(Services &services, QWidget *parent, const QString &text, MessageStyle style,
+                 const QString &title)
+{
+    ++services.openMessageBoxes;
+    services.messageBoxes.show(parent, text, style, title);
+    --services.openMessageBoxes;
+}
+
+void endProgram(Services &services, int exitCode)
+{
+    services.ended = true;
+    services.programEnd.end(exitCode);
+}
+
+QString dataDirectory()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/kvadrilo"));
+}
+
+struct SystemServices::Parts {
+    SystemClock clock;
+    MersenneRandom random;
+    QtMessageBoxes messageBoxes;
+    EffectSoundSystem sound;
+    QtProgramEnd programEnd;
+};
+
+SystemServices::SystemServices()
+    : m_parts(std::make_unique<Parts>())
+    , m_services(std::make_unique<Services>(Services{m_parts->clock, m_parts->random,
+                                                     m_parts->messageBoxes, m_parts->sound,
+                                                     m_parts->programEnd}))
+{
+    m_services->dataDirectory = dataDirectory();
+}
+
+SystemServices::~SystemServices() = default;
+
+} // namespace platform

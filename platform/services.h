@@ -1,0 +1,98 @@
+// What the game takes from its surroundings besides windows: the time of day,
+// random numbers, message boxes, sound, timers and the program's end. Each is
+// a small interface, so tests can put fakes in place of the real ones.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual float secondsSinceMidnight() = 0;
+};
+
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual void seed(float seed) = 0;
+    virtual double next() = 0; // uniform, 0 <= value < 1
+};
+
+// Message box styles, as the program's calls give them.
+enum MessageStyle { Information = 64 };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Modal: returns when the player has closed the box.
+    virtual void show(QWidget *parent, const QString &text, MessageStyle style,
+                      const QString &title) = 0;
+};
+
+// One opened sound file.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    virtual void play() = 0; // starts playing and returns at once
+};
+
+class SoundSystem {
+public:
+    virtual ~SoundSystem() = default;
+    // Opens a local file; null when nothing can be played.
+    virtual std::unique_ptr<SoundDevice> open(const QString &localFile) = 0;
+};
+
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void end(int exitCode) = 0;
+};
+
+struct Services {
+    Clock &clock;
+    Random &random;
+    MessageBoxes &messageBoxes;
+    SoundSystem &sound;
+    ProgramEnd &programEnd;
+    // False in tests: timers then tick only when Timer::tick() is called.
+    bool timersTickByThemselves = true;
+    // Where the game's data lies (the win sound); see dataDirectory().
+    QString dataDirectory;
+
+    int openMessageBoxes = 0;
+    bool ended = false;
+};
+
+// Shows a message box through services.messageBoxes. While it is open no
+// timer tick reaches the program's handlers.
+void showMessage(Services &services, QWidget *parent, const QString &text,
+                 MessageStyle style, const QString &title);
+
+// Closes every window and ends the program; no handler runs after it.
+void endProgram(Services &services, int exitCode);
+
+// The game's data folder: share/kvadrilo beside the folder of the executable,
+// which holds in an installed tree as in the build tree.
+QString dataDirectory();
+
+// The real services, for the program itself.
+class SystemServices {
+public:
+    SystemServices();
+    ~SystemServices();
+    Services &services() { return *m_services; }
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<Services> m_services;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include "forms.h"
+
+#include "gametimedialog.h"
+#include "mainwindow.h"
+
+namespace ui {
+
+Forms::Forms(platform::Services &services)
+    : m_services(services)
+{
+}
+
+Forms::~Forms()
+{
+    delete m_form1;
+    delete m_form3;
+}
+
+MainWindow &Forms::form1()
+{
+    if (!m_form1)
+        m_form1 = new MainWindow(m_services, *this);
+    return *m_form1;
+}
+
+GameTimeDialog &Forms::form3()
+{
+    if (!m_form3)
+        m_form3 = new GameTimeDialog(m_services, *this);
+    return *m_form3;
+}
+
+void Forms::unloadForm1()
+{
+    if (!m_form1)
+        return;
+    m_form1->unload();
+    m_form1 = nullptr;
+}
+
+} // namespace ui

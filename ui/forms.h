@@ -1,0 +1,34 @@
+// The program's two windows. A window is loaded (created) when it is first
+// asked for and stays until it is unloaded.
+#pragma once
+
+namespace platform {
+struct Services;
+}
+
+namespace ui {
+
+class MainWindow;
+class GameTimeDialog;
+
+class Forms {
+public:
+    explicit Forms(platform::Services &services);
+    ~Forms();
+    Forms(const Forms &) = delete;
+    Forms &operator=(const Forms &) = delete;
+
+    MainWindow &form1();     // the main window, loaded first if need be
+    GameTimeDialog &form3(); // the game time dialog, loaded first if need be
+    GameTimeDialog *loadedForm3() const { return m_form3; }
+
+    // Unloads the main window; its next use loads it anew.
+    void unloadForm1();
+
+private:
+    platform::Services &m_services;
+    MainWindow *m_form1 = nullptr;
+    GameTimeDialog *m_form3 = nullptr;
+};
+
+} // namespace ui
