@@ -144,6 +144,8 @@ QObject *Form::create(const ControlSpec &spec)
         widget->setFont(qtFont(*spec.font));
     if (spec.tabIndex == NoTabStop)
         widget->setFocusPolicy(Qt::NoFocus);
+    else if (spec.flags & TabFocusOnly)
+        widget->setFocusPolicy(Qt::TabFocus);
     if (spec.flags & Hidden)
         widget->hide();
     return widget;

@@ -33,6 +33,7 @@ enum Flag : unsigned {
     Centred = 1u << 5,       // label, text box
     DragClock = 1u << 6,     // label: the clock icon follows a drag
     Enabled = 1u << 7,       // timer
+    TabFocusOnly = 1u << 8,  // a mouse click does not take the focus
 };
 
 constexpr int NoTabStop = -1;

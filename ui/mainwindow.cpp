@@ -40,12 +40,13 @@ constexpr int tileTabIndex(int cell)
 }
 
 // Tile of cell n: 41 pixels square on a 40 pixel pitch, so neighbours
-// overlap by one pixel. White numbers read well on the blue face.
+// overlap by one pixel. White numbers read well on the blue face. A click
+// leaves the keyboard focus where it was, so Enter still means Play.
 constexpr ControlSpec tile(int cell)
 {
     return {Kind::PushButton, TileNames[cell - 1],
             120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615,
-            "", White, Blue, nullptr, 0, tileTabIndex(cell), 0};
+            "", White, Blue, nullptr, TabFocusOnly, tileTabIndex(cell), 0};
 }
 
 using Row = Control<MainWindow>;

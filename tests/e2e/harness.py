@@ -1,0 +1,720 @@
+"""Drives the installed game as a player would.
+
+A Session gives one test program its own X server (Xvfb), window manager
+(openbox), D-Bus session with the accessibility bus, and PulseAudio daemon
+with a null sink, all under a private temporary home and runtime folder, so
+that tests can run side by side. Input goes through xdotool (real pointer and
+key events), widgets are found and read through AT-SPI, geometry comes from
+xwininfo and pixels from screenshots of the root window.
+
+Every process started here carries a marker in its environment; when the
+session ends, whatever still carries it (also services that D-Bus started)
+is ended by its process id.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+MAIN_TITLE = "Квадрило v1.2"
+WIN_TITLE = "ПОБЕДА!"
+WIN_TEXT = "Поздравляю! Вы победили!"
+DIALOG_TITLE = "Введите время игры"
+SOUND_FILE = os.path.join("drive_c", "Program Files", "Plus!", "THEMES",
+                          "Бейсбол - восклицание.wav")
+
+# The main window's client area and controls, in pixels (the window
+# definitions give twips, 15 to the pixel), relative to the client area.
+MAIN_CLIENT = (263, 218, 281, 178)
+DIALOG_CLIENT = (294, 285, 221, 64)
+TILE_SIZE = 41
+PLAY = (192, 8, 73, 33)
+EXIT = (192, 136, 73, 33)
+OPTION1 = (184, 48, 89, 17)
+OPTION2 = (184, 72, 73, 17)
+LABEL1 = (184, 96, 89, 33)
+
+
+def tile_rect(cell):
+    column, row = (cell - 1) % 4, (cell - 1) // 4
+    return (8 + 40 * column, 8 + 40 * row, TILE_SIZE, TILE_SIZE)
+
+
+def tile_description(cell):
+    return "ряд %d, столбец %d" % ((cell - 1) // 4 + 1, (cell - 1) % 4 + 1)
+
+
+# The three starting layouts, cells 1..16 row by row, "" for the blank.
+def _layout(text):
+    return tuple("" if v == "_" else v for v in text.split())
+
+
+LAYOUTS = (
+    _layout("10 2 4 12  13 9 11 7  14 3 8 15  5 6 1 _"),
+    _layout("11 3 5 13  15 10 12 8  1 4 9 14  6 7 2 _"),
+    _layout("12 4 6 14  2 11 13 9  15 5 10 1  7 8 3 _"),
+)
+BLANK_BOARD = ("",) * 16
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=15.0, interval=0.05):
+    """Polls probe() until it returns something true; returns that value."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+        except Exception as error:  # the thing may not exist yet
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() > deadline:
+            raise Timeout("timed out after %.1f s waiting for %s (last: %r)" % (timeout, what, last))
+        time.sleep(interval)
+
+
+# --- processes ---------------------------------------------------------------
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_test():
+    # A test killed outright takes its servers with it.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _marked_pids(marker):
+    needle = marker.encode() + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if needle in f.read():
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def _end(process, timeout=5.0):
+    """Ends a process this session started: SIGTERM, then SIGKILL."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        process.terminate()
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout)
+    except ProcessLookupError:
+        pass
+
+
+class Game:
+    """One run of the program."""
+
+    def __init__(self, session, process, log_path):
+        self.session = session
+        self.process = process
+        self.pid = process.pid
+        self.log_path = log_path
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout):
+        """The exit code, once the program has ended by itself."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout("the program did not end within %.0f s" % timeout) from None
+
+    def log(self):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def end(self):
+        _end(self.process)
+
+
+class Session:
+    """Private X, window manager, D-Bus/AT-SPI and PulseAudio for one test program."""
+
+    def __init__(self, artifacts=None):
+        self.artifacts = artifacts
+        self.processes = []
+        self.games = []
+        self.tmp = None
+
+    # -- start and stop --
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="kvadrilo-e2e-")
+        self.marker = "KVADRILO_E2E_SESSION=" + self.tmp
+        home = os.path.join(self.tmp, "home")
+        runtime = os.path.join(self.tmp, "run")
+        os.makedirs(os.path.join(home, ".config"))
+        os.makedirs(runtime, mode=0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k in ("PATH", "LANG", "LC_ALL", "LANGUAGE", "TZ", "TERM")}
+        env.update({
+            "KVADRILO_E2E_SESSION": self.tmp,
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_RUNTIME_DIR": runtime,
+        })
+        if "LANG" not in env:
+            env["LANG"] = "C.UTF-8"
+        self.env = env
+
+        self._start_x()
+        self._start_window_manager()
+        self._start_dbus()
+        self._start_pulseaudio()
+        # This process reads the accessibility tree of the session's bus.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+            os.environ[key] = self.env[key]
+        self._start_accessibility()
+
+    def _spawn(self, name, argv, **kwargs):
+        log = open(os.path.join(self.tmp, name + ".log"), "wb")
+        kwargs.setdefault("stdout", log)
+        kwargs.setdefault("stderr", log)
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), stdin=subprocess.DEVNULL,
+                                   start_new_session=True, preexec_fn=_die_with_test, **kwargs)
+        log.close()
+        self.processes.append(process)
+        return process
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                             "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                    pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 30
+            while not number.endswith(b"\n"):
+                if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                    raise Timeout("Xvfb gave no display number")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended: " + self._log("xvfb"))
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def _start_window_manager(self):
+        self.openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
+        wait_for("the window manager", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+            capture_output=True).stdout, timeout=30)
+
+    def _start_dbus(self):
+        bus = os.path.join(self.tmp, "bus")
+        os.makedirs(bus)
+        self.dbus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                         "--print-address=1", "--address=unix:dir=" + bus],
+                                stdout=subprocess.PIPE)
+        if not select.select([self.dbus.stdout], [], [], 30)[0]:
+            raise Timeout("dbus-daemon gave no address")
+        address = self.dbus.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon ended: " + self._log("dbus"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_pulseaudio(self):
+        self.pulse_socket = os.path.join(self.tmp, "pulse-native")
+        client_conf = os.path.join(self.tmp, "pulse-client.conf")
+        with open(client_conf, "w") as f:
+            f.write("autospawn = no\n")
+        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+        self.env["PULSE_CLIENTCONFIG"] = client_conf
+        self.pulse = self._spawn("pulseaudio", [
+            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--disable-shm=yes", "--log-target=stderr",
+            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.pulse_socket,
+            "-L", "module-null-sink sink_name=nullsink"])
+        wait_for("the sound server", lambda: self.run(["pactl", "info"], check=False).returncode == 0,
+                 timeout=30, interval=0.1)
+        self.run(["pactl", "set-default-sink", "nullsink"])
+
+    def _start_accessibility(self):
+        # D-Bus starts the accessibility bus launcher on this first call.
+        wait_for("the accessibility bus", lambda: self.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], check=False).returncode == 0, timeout=30, interval=0.2)
+        global pyatspi
+        import pyatspi as module
+        pyatspi = module
+        wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+
+    def close(self):
+        for game in self.games:
+            game.end()
+        for process in reversed(self.processes):
+            _end(process)
+            for stream in (process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        if self.tmp:
+            for pid in _marked_pids(self.marker):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    def _log(self, name):
+        try:
+            with open(os.path.join(self.tmp, name + ".log"), errors="replace") as f:
+                return f.read()[-4000:]
+        except OSError:
+            return ""
+
+    # -- tools --
+
+    def run(self, argv, check=True, **kwargs):
+        return subprocess.run(argv, env=self.env, capture_output=True, check=check,
+                              stdin=subprocess.DEVNULL, **kwargs)
+
+    def temp_path(self, name):
+        return os.path.join(self.tmp, name)
+
+    def start_game(self, program):
+        """Starts the program and waits for its main window."""
+        env = dict(self.env)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        log_path = os.path.join(self.tmp, "game-%d.log" % len(self.games))
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=subprocess.STDOUT, preexec_fn=_die_with_test)
+        game = Game(self, process, log_path)
+        self.games.append(game)
+        return game
+
+    def screenshot(self):
+        """The whole screen as (width, height, rgb bytes)."""
+        data = self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout
+        return _parse_ppm(data)
+
+    def save_screenshot(self, name):
+        if not self.artifacts:
+            return None
+        os.makedirs(self.artifacts, exist_ok=True)
+        path = os.path.join(self.artifacts, name + ".png")
+        self.run(["import", "-window", "root", path], check=False)
+        return path
+
+    # -- windows --
+
+    def find_windows(self, title, pid=None):
+        """Visible X windows with this exact title."""
+        argv = ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)]
+        if pid is not None:
+            argv[2:2] = ["--pid", str(pid)]
+        result = self.run(argv, check=False)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, title, pid=None, timeout=15.0):
+        return wait_for("the window " + title, lambda: self.find_windows(title, pid), timeout)[0]
+
+    def window_gone(self, window):
+        """True when the X window is no longer mapped (or no longer exists)."""
+        result = self.run(["xwininfo", "-id", str(window)], check=False)
+        return result.returncode != 0 or b"IsViewable" not in result.stdout
+
+    def client_geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen."""
+        out = self.run(["xwininfo", "-id", str(window)]).stdout.decode()
+        def field(name):
+            return int(re.search(r"^\s*%s:\s*(-?\d+)" % name, out, re.M).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the window manager's frame."""
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).stdout.decode()
+        numbers = re.findall(r"\d+", out.split("=", 1)[1])
+        return tuple(int(n) for n in numbers)
+
+    def activate(self, window):
+        self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        wait_for("the window to take the focus",
+                 lambda: self.run(["xdotool", "getwindowfocus"]).stdout.split() == [str(window).encode()],
+                 timeout=10)
+
+    def move_window(self, window, x, y):
+        self.run(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)], check=False)
+
+    # -- input --
+
+    def click_at(self, x, y, repeat=1):
+        argv = ["xdotool", "mousemove", "--sync", str(x), str(y), "click"]
+        if repeat > 1:
+            argv += ["--repeat", str(repeat), "--delay", "60"]
+        self.run(argv + ["1"])
+
+    def click_rect(self, rect, repeat=1):
+        x, y, width, height = rect
+        self.click_at(x + width // 2, y + height // 2, repeat)
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--delay", "30"] + list(keys))
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--delay", "50", text])
+
+    def click_close_box(self, window):
+        """Clicks the close button at the right end of openbox's title bar."""
+        x, y, width, _ = self.client_geometry(window)
+        left, right, top, _ = self.frame_extents(window)
+        # The default theme draws square buttons as tall as the title bar
+        # less its padding; the close button is the last on the right.
+        self.click_at(x + width + right - top // 2, y - top // 2)
+
+    # -- sound --
+
+    def record(self, name):
+        return Recording(self, self.temp_path(name))
+
+
+class Recording:
+    """What the null sink plays, recorded from its monitor."""
+
+    RATE = 44100
+    CHANNELS = 2
+
+    def __init__(self, session, path):
+        self.session = session
+        self.path = path
+
+    def __enter__(self):
+        self.out = open(self.path, "wb")
+        self.process = subprocess.Popen(
+            ["pacat", "--record", "--device=nullsink.monitor", "--raw", "--format=s16le",
+             "--rate=%d" % self.RATE, "--channels=%d" % self.CHANNELS, "--latency-msec=20"],
+            env=self.session.env, stdout=self.out, stderr=subprocess.DEVNULL,
+            stdin=subprocess.DEVNULL, preexec_fn=_die_with_test)
+        self.session.processes.append(self.process)
+        # The monitor streams zeros while nothing plays: data means it runs.
+        wait_for("the recording to start", lambda: os.path.getsize(self.path) > 4 * self.RATE // 10,
+                 timeout=15)
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.out.close()
+
+    def seconds(self):
+        return os.path.getsize(self.path) / (2 * self.CHANNELS * self.RATE)
+
+    def maximum_amplitude(self):
+        """sox's maximum amplitude of the recording, 0 (silence) to 1."""
+        result = self.session.run(["sox", "-t", "raw", "-r", str(self.RATE), "-e", "signed-integer",
+                                   "-b", "16", "-c", str(self.CHANNELS), self.path, "-n", "stat"])
+        match = re.search(r"Maximum amplitude:\s*(-?[\d.]+)", result.stderr.decode())
+        return float(match.group(1))
+
+
+def _parse_ppm(data):
+    # P6 <width> <height> <maxval> then one whitespace byte and the pixels.
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("not an 8-bit PPM picture")
+    return Picture(int(fields[1]), int(fields[2]), data[pos + 1:])
+
+
+class Picture:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+
+# --- the accessibility tree --------------------------------------------------
+
+pyatspi = None  # imported once the session's bus is known
+
+
+def _children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def walk(node):
+    yield node
+    for child in _children(node):
+        if child is not None:
+            yield from walk(child)
+
+
+class Widget:
+    """One accessible object of the program, read afresh on every call."""
+
+    def __init__(self, node):
+        self.node = node
+
+    def _fresh(self):
+        try:
+            self.node.clear_cache()
+        except Exception:
+            pass
+        return self.node
+
+    @property
+    def name(self):
+        return self._fresh().name
+
+    @property
+    def description(self):
+        return self._fresh().description
+
+    @property
+    def role(self):
+        return self._fresh().getRoleName()
+
+    def states(self):
+        return self._fresh().getState()
+
+    def has(self, state):
+        return self.states().contains(state)
+
+    @property
+    def showing(self):
+        return self.has(pyatspi.STATE_SHOWING)
+
+    @property
+    def checked(self):
+        return self.has(pyatspi.STATE_CHECKED)
+
+    def extents(self):
+        """(x, y, width, height) on the screen."""
+        box = self._fresh().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+
+class App:
+    """The program's accessibility tree."""
+
+    def __init__(self, game, timeout=20.0):
+        self.game = game
+
+        def find():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in _children(desktop):
+                try:
+                    if app is not None and app.get_process_id() == game.pid:
+                        return app
+                except Exception:
+                    pass
+            return None
+        self.root = wait_for("the program on the accessibility bus", find, timeout, 0.2)
+
+    def windows(self):
+        return [Widget(w) for w in _children(self.root) if w is not None]
+
+    def window(self, title, timeout=15.0):
+        def find():
+            for w in self.windows():
+                if w.name == title and w.showing:
+                    return w
+            return None
+        return wait_for("the accessible window " + title, find, timeout)
+
+    def find(self, window, predicate, what, timeout=10.0):
+        def search():
+            for node in walk(window.node):
+                widget = Widget(node)
+                try:
+                    if predicate(widget):
+                        return widget
+                except Exception:
+                    pass
+            return None
+        return wait_for(what, search, timeout)
+
+    def find_named(self, window, role, name, timeout=10.0):
+        return self.find(window, lambda w: w.role == role and w.name == name,
+                         "%s %r" % (role, name), timeout)
+
+
+class MainWindow:
+    """The main window: its X window, and its controls as the tree shows them."""
+
+    def __init__(self, session, app, timeout=20.0):
+        self.session = session
+        self.app = app
+        self.xid = session.wait_window(MAIN_TITLE, app.game.pid, timeout)
+        self.window = app.window(MAIN_TITLE, timeout)
+        buttons = [Widget(n) for n in walk(self.window.node)
+                   if Widget(n).role == "push button"]
+        by_description = {b.description: b for b in buttons}
+        self.tiles = [by_description[tile_description(cell)] for cell in range(1, 17)]
+        self.play = app.find_named(self.window, "push button", "Играть")
+        self.exit = app.find_named(self.window, "push button", "Выйти")
+        self.option1 = app.find_named(self.window, "radio button", "Без времени ")
+        self.option2 = app.find_named(self.window, "radio button", "На время")
+        self.label1 = app.find(self.window, lambda w: w.role == "label"
+                               and _same_rect(_relative(w.extents(), session.client_geometry(self.xid)), LABEL1),
+                               "the label beside the board")
+
+    def board(self):
+        return tuple(tile.name for tile in self.tiles)
+
+    def client(self):
+        return self.session.client_geometry(self.xid)
+
+    def screen_rect(self, rect):
+        x, y, _, _ = self.client()
+        return (x + rect[0], y + rect[1], rect[2], rect[3])
+
+    def click(self, widget):
+        self.session.click_rect(widget.extents())
+
+    def click_tile(self, cell):
+        self.session.click_rect(self.tile_rects[cell - 1])
+
+    @property
+    def tile_rects(self):
+        if not hasattr(self, "_tile_rects"):
+            self._tile_rects = [tile.extents() for tile in self.tiles]
+        return self._tile_rects
+
+
+def _relative(rect, client):
+    return (rect[0] - client[0], rect[1] - client[1], rect[2], rect[3])
+
+
+def _same_rect(a, b):
+    return tuple(a) == tuple(b)
+
+
+def layout_index(board):
+    """Which of the three starting layouts the board shows, or None."""
+    try:
+        return LAYOUTS.index(tuple(board))
+    except ValueError:
+        return None
+
+
+# --- running a test program --------------------------------------------------
+
+class SessionTestCase(unittest.TestCase):
+    """Test cases sharing one session; each case starts its own game."""
+
+    session = None
+    options = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session(cls.options.artifacts).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session:
+            cls.session.close()
+
+    def start_game(self, program=None):
+        game = self.session.start_game(program or self.options.program)
+        self.addCleanup(game.end)
+        self.addCleanup(self._report, game)
+        return game
+
+    def _report(self, game):
+        # On failure, leave the program's output and a screenshot behind.
+        outcome = getattr(self, "_outcome", None)
+        failed = outcome is not None and not getattr(outcome, "success", True)
+        if failed:
+            path = self.session.save_screenshot(self.id())
+            sys.stderr.write("\n--- program output (%s) ---\n%s\n" % (self.id(), game.log()[-4000:]))
+            if path:
+                sys.stderr.write("screenshot: %s\n" % path)
+
+    def open_main(self, game=None):
+        game = game or self.start_game()
+        app = App(game)
+        return game, app, MainWindow(self.session, app)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--stage", required=True, help="the installed tree")
+    parser.add_argument("--bindir", default="bin")
+    parser.add_argument("--datadir", default="share")
+    parser.add_argument("--artifacts", help="folder for screenshots of failures")
+    options, rest = parser.parse_known_args()
+    options.program = os.path.join(options.stage, options.bindir, "kvadrilo")
+    options.sound_file = os.path.join(options.stage, options.datadir, "kvadrilo", SOUND_FILE)
+    SessionTestCase.options = options
+
+    # ctest ends a test that runs too long with SIGTERM: clean up all the same.
+    def on_term(signum, frame):
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, on_term)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,122 @@
+// Fakes for the platform services, so the windows can be driven offscreen
+// without waiting, without modal boxes blocking and without ending the test.
+#pragma once
+
+#include "forms.h"
+#include "gametimedialog.h"
+#include "mainwindow.h"
+#include "services.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct FakeClock : platform::Clock {
+    float now = 43210.25f;
+    float secondsSinceMidnight() override { return now; }
+};
+
+struct FakeRandom : platform::Random {
+    std::vector<float> seeds;
+    double value = 0.0;
+    void seed(float seed) override { seeds.push_back(seed); }
+    double next() override { return value; }
+};
+
+// Everything the program asked of its surroundings, in order.
+struct Log {
+    QStringList entries;
+};
+
+struct FakeMessageBoxes : platform::MessageBoxes {
+    struct Shown {
+        QWidget *parent;
+        QString text;
+        platform::MessageStyle style;
+        QString title;
+    };
+    explicit FakeMessageBoxes(Log &log) : log(log) {}
+    Log &log;
+    std::vector<Shown> shown;
+    std::function<void()> whileOpen; // runs while the box is open
+    void show(QWidget *parent, const QString &text, platform::MessageStyle style,
+              const QString &title) override
+    {
+        shown.push_back({parent, text, style, title});
+        log.entries << QStringLiteral("message: ") + text;
+        if (whileOpen)
+            whileOpen();
+        log.entries << QStringLiteral("message closed");
+    }
+};
+
+struct FakeSound : platform::SoundSystem {
+    struct Device : platform::SoundDevice {
+        explicit Device(Log &log) : log(log) {}
+        Log &log;
+        void play() override { log.entries << QStringLiteral("play"); }
+    };
+    explicit FakeSound(Log &log) : log(log) {}
+    Log &log;
+    bool fileExists = true;
+    std::unique_ptr<platform::SoundDevice> open(const QString &localFile) override
+    {
+        log.entries << QStringLiteral("open: ") + localFile;
+        if (!fileExists)
+            return nullptr;
+        return std::make_unique<Device>(log);
+    }
+};
+
+struct FakeProgramEnd : platform::ProgramEnd {
+    std::vector<int> exitCodes;
+    void end(int exitCode) override { exitCodes.push_back(exitCode); }
+};
+
+// The program as main() builds it, with fakes in place of the real services.
+struct Game {
+    Log log;
+    FakeClock clock;
+    FakeRandom random;
+    FakeMessageBoxes messageBoxes{log};
+    FakeSound sound{log};
+    FakeProgramEnd programEnd;
+    platform::Services services{clock, random, messageBoxes, sound, programEnd, false,
+                                QStringLiteral("/usr/share/kvadrilo")};
+    ui::Forms forms{services};
+
+    Game() { forms.form1().show(); }
+    ~Game() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ui::MainWindow &form1() { return forms.form1(); }
+
+    // The board as sixteen tokens row by row, "_" for a blank cell.
+    QString board()
+    {
+        QStringList cells;
+        for (int cell = 1; cell <= 16; ++cell) {
+            const QString text = form1().tile(cell)->text();
+            cells << (text.isEmpty() ? QStringLiteral("_") : text);
+        }
+        return cells.join(u' ');
+    }
+
+    void setBoard(const QString &tokens)
+    {
+        const QStringList cells = tokens.split(u' ');
+        for (int cell = 1; cell <= 16; ++cell) {
+            const QString &token = cells.at(cell - 1);
+            form1().tile(cell)->setText(token == u"_" ? QString() : token);
+        }
+    }
+
+    bool ended() const { return !programEnd.exitCodes.empty(); }
+};
+
+inline const QString SolvedBoard = QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 _");
+inline const QString BlankBoard = QStringLiteral("_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _");

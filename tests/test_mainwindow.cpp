@@ -1,0 +1,595 @@
+// The main window driven offscreen: its initial state, keys, the board,
+// Play, the win poll and win handling, the timed game and the countdown.
+#include "fakes.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+const QString WinSoundFile = QStringLiteral(
+    "/usr/share/kvadrilo/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
+
+QWidget *widget(ui::MainWindow &form, const QString &name)
+{
+    return form.findChild<QWidget *>(name);
+}
+
+// Clicks Option2 as the player does, with the mouse.
+void chooseTimedGame(ui::MainWindow &form)
+{
+    QTest::mouseClick(form.Option2, Qt::LeftButton);
+}
+
+// Every control's designed place and visibility in the untimed layout.
+void addUntimedLayoutRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<bool>("visible");
+    for (int cell = 1; cell <= 16; ++cell) {
+        const int column = (cell - 1) % 4, row = (cell - 1) / 4;
+        QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(cell)))
+            << QStringLiteral("Command%1").arg(cell) << QRect(8 + 40 * column, 8 + 40 * row, 41, 41) << true;
+    }
+    QTest::newRow("Command17") << "Command17" << QRect(192, 8, 73, 33) << true;
+    QTest::newRow("Command18") << "Command18" << QRect(192, 136, 73, 33) << true;
+    QTest::newRow("Option1") << "Option1" << QRect(184, 48, 89, 17) << true;
+    QTest::newRow("Option2") << "Option2" << QRect(184, 72, 73, 17) << true;
+    QTest::newRow("Label1") << "Label1" << QRect(184, 96, 89, 33) << true;
+    QTest::newRow("Label2") << "Label2" << QRect(80, 192, 105, 25) << false;
+    QTest::newRow("Label3") << "Label3" << QRect(80, 224, 105, 25) << false;
+}
+
+void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, bool visible)
+{
+    QWidget *control = widget(form, name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->isVisibleTo(&form), visible);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Квадрило v1.2"));
+        QCOMPARE(form.geometry(), QRect(263, 218, 281, 178));
+        QCOMPARE(form.minimumSize(), QSize(281, 178));
+        QCOMPARE(form.maximumSize(), QSize(281, 178));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.isVisible());
+    }
+
+    void initialPlaces_data() { addUntimedLayoutRows(); }
+    void initialPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(bool, visible);
+        Game game;
+        checkPlaces(game.form1(), name, place, visible);
+    }
+
+    void initialTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Command17") << "Command17" << "Играть";
+        QTest::newRow("Command18") << "Command18" << "Выйти";
+        QTest::newRow("Option1") << "Option1" << "Без времени ";
+        QTest::newRow("Option2") << "Option2" << "На время";
+        QTest::newRow("Label1") << "Label1" << "Удачи";
+        QTest::newRow("Label2") << "Label2" << "Осталось";
+        QTest::newRow("Label3") << "Label3" << "секунд";
+    }
+    void initialTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        Game game;
+        QWidget *control = widget(game.form1(), name);
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            QCOMPARE(button->text(), text);
+        else
+            QCOMPARE(qobject_cast<QLabel *>(control)->text(), text);
+    }
+
+    void initialState()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QCOMPARE(game.board(), BlankBoard);
+        QVERIFY(form.Option1->isChecked());
+        QVERIFY(!form.Option2->isChecked());
+        QCOMPARE(form.Timer1->interval(), 100);
+        QVERIFY(form.Timer1->isTicking());
+        QCOMPARE(form.Timer2->interval(), 0);
+        QVERIFY(!form.Timer2->isTicking());
+        QCOMPARE(form.MediaPlayer1->fileName(),
+                 QStringLiteral("C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav"));
+        QVERIFY(!form.MediaPlayer1->isOpen());
+        QCOMPARE(form.focusWidget(), form.Option1);
+        for (QWidget *control : form.findChildren<QWidget *>())
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    void labels()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        for (Label *label : {form.Label1, form.Label2, form.Label3}) {
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            QCOMPARE(label->font().family(), QStringLiteral("Comic Sans MS"));
+            QCOMPARE(label->font().pointSizeF(), 14.25);
+            QVERIFY(label->font().bold());
+            QVERIFY(!label->font().italic() && !label->font().underline() && !label->font().strikeOut());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        }
+        QVERIFY(form.Label1->hasSingleBorder());
+        QVERIFY(form.Label1->hasDragIcon());
+        QVERIFY(!form.Label2->hasSingleBorder());
+        const QImage face = form.Label1->grab().toImage();
+        QCOMPARE(face.pixelColor(3, 3), QColor(255, 255, 255));
+        QCOMPARE(face.pixelColor(0, face.height() / 2), QColor(0, 0, 0));
+    }
+
+    // Whatever stands in for a missing font must have Cyrillic letters, or a
+    // word would be drawn in two faces.
+    void labelFontHasCyrillic()
+    {
+        Game game;
+        const QString family = QFontInfo(game.form1().Label1->font()).family();
+        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic),
+                 qPrintable(family));
+    }
+
+    void captionsShowWhole()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.Label1->setText(QStringLiteral(" 3540"));
+        for (QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QStyle::SubElement contents = qobject_cast<QRadioButton *>(button)
+                ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents;
+            const QRect room = button->style()->subElementRect(contents, &option, button);
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed <= room.width(), qPrintable(button->objectName()));
+        }
+        for (Label *label : {form.Label1, form.Label2, form.Label3}) {
+            const QRect needed = label->fontMetrics().boundingRect(label->text());
+            QVERIFY2(needed.width() <= label->contentsRect().width(), qPrintable(label->objectName()));
+            QVERIFY2(label->fontMetrics().height() <= label->contentsRect().height(), qPrintable(label->objectName()));
+        }
+    }
+
+    void tilesAreSolidBlue()
+    {
+        Game game;
+        for (int cell : {1, 6, 16}) {
+            const QImage face = game.form1().tile(cell)->grab().toImage();
+            QCOMPARE(face.pixelColor(20, 20), QColor(0, 0, 255));
+            QCOMPARE(face.pixelColor(8, 30), QColor(0, 0, 255));
+        }
+    }
+
+    void tabOrder()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QStringList order;
+        QWidget *current = form.Option1;
+        do {
+            if (current->focusPolicy() & Qt::TabFocus)
+                order << current->objectName();
+            current = current->nextInFocusChain();
+        } while (current != form.Option1);
+        QCOMPARE(order.join(u' '),
+                 QStringLiteral("Option1 Option2 Command17 Command18 Command1 Command5 Command2 Command3 "
+                                "Command6 Command7 Command9 Command13 Command10 Command4 Command8 "
+                                "Command14 Command11 Command15 Command12 Command16"));
+    }
+
+    void tileDescriptions()
+    {
+        Game game;
+        QCOMPARE(game.form1().tile(1)->accessibleDescription(), QStringLiteral("ряд 1, столбец 1"));
+        QCOMPARE(game.form1().tile(7)->accessibleDescription(), QStringLiteral("ряд 2, столбец 3"));
+        QCOMPARE(game.form1().tile(16)->accessibleDescription(), QStringLiteral("ряд 4, столбец 4"));
+    }
+
+    void enterPlays()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QVERIFY(!game.ended());
+    }
+
+    void escapeEnds_data()
+    {
+        QTest::addColumn<bool>("timedGameRunning");
+        QTest::newRow("untimed") << false;
+        QTest::newRow("countdown running") << true;
+    }
+    void escapeEnds()
+    {
+        QFETCH(bool, timedGameRunning);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        if (timedGameRunning) {
+            chooseTimedGame(form);
+            form.Command17->click();
+            form.Timer2->tick();
+        }
+        QWidget *focus = form.focusWidget() ? form.focusWidget() : &form;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
+        // Nothing runs once the program has ended.
+        const QString countdown = form.Label1->text();
+        form.Timer1->tick();
+        form.Timer2->tick();
+        QCOMPARE(form.Label1->text(), countdown);
+    }
+
+    // While Play is hidden in a running timed game, Enter starts nothing.
+    void enterDoesNothingWhilePlayIsHidden()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Command17->click();
+        game.random.value = 0.9;
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+    }
+
+    void exitAndCloseBoxEnd_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+    void exitAndCloseBoxEnd()
+    {
+        QFETCH(bool, closeBox);
+        Game game;
+        if (closeBox)
+            game.form1().close();
+        else
+            QTest::mouseClick(game.form1().Command18, Qt::LeftButton);
+        QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
+    }
+
+    // A real mouse click on a tile next to the blank moves it; the blank
+    // itself and far tiles do nothing.
+    void tileClicks()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.Command17->click();
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QTest::mouseClick(form.tile(1), Qt::LeftButton);
+        QTest::mouseClick(form.tile(16), Qt::LeftButton);
+        QTest::mouseClick(form.tile(11), Qt::LeftButton);
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QTest::mouseClick(form.tile(12), Qt::LeftButton);
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 _ 5 6 1 15"));
+        QTest::mouseClick(form.tile(8), Qt::LeftButton);
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 _ 14 3 8 7 5 6 1 15"));
+        // A tile click leaves the focus where it was, so Enter still plays.
+        QCOMPARE(form.focusWidget(), form.Option1);
+    }
+
+    void clicksOnTheBlankBoardDoNothing()
+    {
+        Game game;
+        for (int cell = 1; cell <= 16; ++cell)
+            QTest::mouseClick(game.form1().tile(cell), Qt::LeftButton);
+        QCOMPARE(game.board(), BlankBoard);
+    }
+
+    void play_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<QString>("board");
+        QTest::newRow("r = 0.1") << 0.1 << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _";
+        QTest::newRow("r = 0.5") << 0.5 << "11 3 5 13 15 10 12 8 1 4 9 14 6 7 2 _";
+        QTest::newRow("r = 0.9") << 0.9 << "12 4 6 14 2 11 13 9 15 5 10 1 7 8 3 _";
+    }
+
+    // Play seeds the random source with the time of day each time and lays
+    // out the drawn layout over whatever the board held.
+    void play()
+    {
+        QFETCH(double, r);
+        QFETCH(QString, board);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        game.random.value = r;
+        game.clock.now = 100.5f;
+        form.Command17->click();
+        QCOMPARE(game.board(), board);
+        game.clock.now = 86399.75f;
+        form.Command17->click();
+        QCOMPARE(game.board(), board);
+        QCOMPARE(game.random.seeds, (std::vector<float>{100.5f, 86399.75f}));
+    }
+
+    // Untimed Play lays out the board and nothing else, however often.
+    void untimedPlay()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        for (int i = 0; i < 5; ++i) {
+            form.Command17->click();
+            QVERIFY(!form.Timer2->isTicking());
+            QVERIFY(form.Timer1->isTicking());
+            QCOMPARE(form.Label1->text(), QStringLiteral("Удачи"));
+            for (QWidget *control : {static_cast<QWidget *>(form.Option1), static_cast<QWidget *>(form.Option2),
+                                     static_cast<QWidget *>(form.Command17), static_cast<QWidget *>(form.Command18)})
+                QVERIFY(control->isVisible());
+            QVERIFY(!form.Label2->isVisible());
+        }
+    }
+
+    void optionTexts()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        QVERIFY(form.Option2->isChecked());
+        QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+        QTest::mouseClick(form.Option1, Qt::LeftButton);
+        QVERIFY(form.Option1->isChecked());
+        QCOMPARE(form.Label1->text(), QStringLiteral("Удачи"));
+        form.Command17->click();
+        QVERIFY(!form.Timer2->isTicking());
+        QVERIFY(form.Command17->isVisible());
+    }
+
+    // A click on the option that is already selected does not count as
+    // choosing it again: a start set in the game time dialog stays.
+    void clickOnSelectedOptionKeepsTheStart()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Label1->setText(QStringLiteral("600"));
+        chooseTimedGame(form);
+        QCOMPARE(form.Label1->text(), QStringLiteral("600"));
+    }
+
+    void timedLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Command17") << "Command17" << QRect(192, 8, 73, 33) << false;
+        QTest::newRow("Command18") << "Command18" << QRect(192, 136, 73, 33) << true;
+        QTest::newRow("Option1") << "Option1" << QRect(184, 48, 89, 17) << false;
+        QTest::newRow("Option2") << "Option2" << QRect(184, 72, 73, 17) << false;
+        QTest::newRow("Label2") << "Label2" << QRect(176, 18, 105, 25) << true;
+        QTest::newRow("Label1") << "Label1" << QRect(184, 56, 89, 33) << true;
+        QTest::newRow("Label3") << "Label3" << QRect(176, 96, 105, 25) << true;
+        QTest::newRow("Command16") << "Command16" << QRect(128, 128, 41, 41) << true;
+    }
+
+    // Play in the timed mode: the board, then the timed layout and the
+    // countdown at one tick a second, from the text in Label1.
+    void timedLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(bool, visible);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Command17->click();
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+        QCOMPARE(form.Timer2->interval(), 1000);
+        QVERIFY(form.Timer2->isTicking());
+        QVERIFY(form.Timer1->isTicking());
+        checkPlaces(form, name, place, visible);
+    }
+
+    void countdown_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("180 by the option") << "" << 180;
+        QTest::newRow("60 from the dialog") << "60" << 60;
+        QTest::newRow("3540 from the dialog") << "3540" << 3540;
+    }
+
+    // The label counts down with one leading blank; the program ends on the
+    // tick that writes " 0", and not before.
+    void countdown()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, seconds);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        if (!start.isEmpty())
+            form.Label1->setText(start);
+        form.Command17->click();
+        form.Timer2->tick();
+        QCOMPARE(form.Label1->text(), QStringLiteral(" %1").arg(seconds - 1));
+        for (int tick = 2; tick < seconds; ++tick)
+            form.Timer2->tick();
+        QCOMPARE(form.Label1->text(), QStringLiteral(" 1"));
+        QVERIFY(!game.ended());
+        form.Timer2->tick();
+        QCOMPARE(form.Label1->text(), QStringLiteral(" 0"));
+        QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
+        QVERIFY(game.messageBoxes.shown.empty());
+        QVERIFY(!game.log.entries.contains(QStringLiteral("play")));
+    }
+
+    void winHandlingOrder()
+    {
+        Game game;
+        ui::MainWindow *before = &game.form1();
+        QPointer<ui::MainWindow> old = before;
+        game.setBoard(SolvedBoard);
+        bool timersRanUnderTheMessage = false;
+        game.messageBoxes.whileOpen = [&] {
+            timersRanUnderTheMessage = before->Timer1->isEnabled() && before->Timer2->isEnabled();
+        };
+        before->Timer1->tick();
+        QCOMPARE(game.log.entries,
+                 (QStringList{QStringLiteral("open: ") + WinSoundFile, QStringLiteral("play"),
+                              QStringLiteral("message: Поздравляю! Вы победили!"),
+                              QStringLiteral("message closed")}));
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));
+        QCOMPARE(game.messageBoxes.shown[0].style, Information);
+        QVERIFY(timersRanUnderTheMessage);
+        QVERIFY(!game.ended());
+        // The old window is gone once the event that unloaded it is done.
+        QVERIFY(&game.form1() != before);
+        QVERIFY(!before->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+    }
+
+    void winWithoutSoundFile()
+    {
+        Game game;
+        game.sound.fileExists = false;
+        game.setBoard(SolvedBoard);
+        game.form1().Timer1->tick();
+        QCOMPARE(game.log.entries,
+                 (QStringList{QStringLiteral("open: ") + WinSoundFile,
+                              QStringLiteral("message: Поздравляю! Вы победили!"),
+                              QStringLiteral("message closed")}));
+        QCOMPARE(game.board(), BlankBoard);
+    }
+
+    void resetAfterWin_data() { addUntimedLayoutRows(); }
+
+    // A win in a timed game, with the window moved: the reload gives back
+    // the designed place and every control's initial state.
+    void resetAfterWin()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(bool, visible);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Command17->click();
+        for (int i = 0; i < 10; ++i)
+            form.Timer2->tick();
+        form.move(20, 30);
+        game.setBoard(SolvedBoard);
+        form.Timer2->tick();
+
+        ui::MainWindow &fresh = game.form1();
+        QVERIFY(&fresh != &form);
+        QVERIFY(fresh.isVisible());
+        QCOMPARE(fresh.geometry(), QRect(263, 218, 281, 178));
+        checkPlaces(fresh, name, place, visible);
+        QCOMPARE(game.board(), BlankBoard);
+        QVERIFY(fresh.Option1->isChecked());
+        QCOMPARE(fresh.Label1->text(), QStringLiteral("Удачи"));
+        QVERIFY(fresh.Timer1->isTicking());
+        QVERIFY(!fresh.Timer2->isTicking());
+        QVERIFY(!fresh.MediaPlayer1->isOpen());
+        QCOMPARE(fresh.focusWidget(), fresh.Option1);
+        QVERIFY(!game.ended());
+    }
+
+    void oneCelebrationPerWin_data()
+    {
+        QTest::addColumn<bool>("foundByCountdown");
+        QTest::newRow("found by the poll") << false;
+        QTest::newRow("found by the countdown") << true;
+    }
+
+    // Ticks of both timers keep coming while the win message is open: they
+    // start no second celebration and take no second off the countdown.
+    void oneCelebrationPerWin()
+    {
+        QFETCH(bool, foundByCountdown);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Command17->click();
+        form.Timer2->tick();
+        game.setBoard(SolvedBoard);
+        QStringList countdownUnderTheMessage;
+        game.messageBoxes.whileOpen = [&] {
+            for (int i = 0; i < 30; ++i) {
+                form.Timer1->tick();
+                form.Timer2->tick();
+            }
+            countdownUnderTheMessage << form.Label1->text();
+        };
+        if (foundByCountdown)
+            form.Timer2->tick();
+        else
+            form.Timer1->tick();
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(countdownUnderTheMessage, QStringList{QStringLiteral(" 179")});
+        QCOMPARE(game.log.entries.count(QStringLiteral("play")), 1);
+        QVERIFY(!game.ended());
+        QCOMPARE(game.board(), BlankBoard);
+    }
+
+    // The last second: a board solved before the tick that would reach zero
+    // is a win, and the program goes on.
+    void winOnTheLastSecond()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        chooseTimedGame(form);
+        form.Label1->setText(QStringLiteral("60"));
+        form.Command17->click();
+        for (int tick = 1; tick < 60; ++tick)
+            form.Timer2->tick();
+        QCOMPARE(form.Label1->text(), QStringLiteral(" 1"));
+        game.setBoard(SolvedBoard);
+        form.Timer2->tick();
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        QVERIFY(!game.ended());
+        QCOMPARE(game.form1().Label1->text(), QStringLiteral("Удачи"));
+        QVERIFY(!game.form1().Timer2->isTicking());
+    }
+
+    void pollFindsNothingBeforeASolvedBoard()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.Timer1->tick();
+        form.Command17->click();
+        for (int i = 0; i < 10; ++i)
+            form.Timer1->tick();
+        QVERIFY(game.messageBoxes.shown.empty());
+        QCOMPARE(&game.form1(), &form);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
