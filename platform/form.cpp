@@ -4,6 +4,7 @@
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -29,6 +30,11 @@ QFont qtFont(const Font &font)
     QFont result(QString::fromUtf8(font.family));
     result.setPointSizeF(font.points);
     result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    // The face that stands in for a missing font may run wider than the
+    // designed one; slightly closer letters keep captions such as
+    // "Осталось" whole in their designed boxes.
+    if (QFontInfo(result).family() != result.family())
+        result.setLetterSpacing(QFont::PercentageSpacing, 95);
     return result;
 }
 

@@ -2,6 +2,8 @@
 // its messages and result, and closes through the window system.
 #include "fakes.h"
 
+#include "application.h"
+
 #include <QtTest>
 
 using namespace platform;
@@ -43,10 +45,8 @@ class TestGameTimeDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(QGuiApplication::platformName() == u"offscreen");
-    }
+    // The application as the program sets it up: names, icon, fonts.
+    void initTestCase() { platform::setUpApplication(*qApp); }
 
     void dialogWindow()
     {

@@ -2,6 +2,8 @@
 // Play, the win poll and win handling, the timed game and the countdown.
 #include "fakes.h"
 
+#include "application.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStyle>
@@ -60,6 +62,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // The application as the program sets it up: names, icon, fonts.
+    void initTestCase() { platform::setUpApplication(*qApp); }
+
     void window()
     {
         Game game;
@@ -148,6 +153,24 @@ private slots:
         QCOMPARE(face.pixelColor(0, face.height() / 2), QColor(0, 0, 0));
     }
 
+    // Dragging the status label shows the clock under the pointer; the drop
+    // changes nothing.
+    void dragStatusLabel()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        Label *label = form.Label1;
+        const QRect place = label->geometry();
+        QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(label->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(label->cursor().pixmap().size(), QSize(32, 32));
+        QTest::mouseMove(label, QPoint(60, 40));
+        QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(-100, 40));
+        QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(label->geometry(), place);
+        QCOMPARE(label->text(), QStringLiteral("Удачи"));
+    }
+
     // Whatever stands in for a missing font must have Cyrillic letters, or a
     // word would be drawn in two faces.
     void labelFontHasCyrillic()
@@ -174,8 +197,10 @@ private slots:
             QVERIFY2(needed <= room.width(), qPrintable(button->objectName()));
         }
         for (Label *label : {form.Label1, form.Label2, form.Label3}) {
-            const QRect needed = label->fontMetrics().boundingRect(label->text());
-            QVERIFY2(needed.width() <= label->contentsRect().width(), qPrintable(label->objectName()));
+            const QFontMetrics metrics = label->fontMetrics();
+            const int needed = std::max(metrics.horizontalAdvance(label->text()),
+                                        metrics.boundingRect(label->text()).width());
+            QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
             QVERIFY2(label->fontMetrics().height() <= label->contentsRect().height(), qPrintable(label->objectName()));
         }
     }

@@ -1,0 +1,119 @@
+#include "display.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Qt's own options: "-name value", also written "--name value".
+const char *option(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char *arg = argv[i];
+        if (!arg || arg[0] != '-')
+            continue;
+        if (arg[1] == '-')
+            ++arg;
+        if (std::strcmp(arg + 1, name) == 0)
+            return argv[i + 1];
+    }
+    return nullptr;
+}
+
+bool isSet(const char *variable)
+{
+    return !qEnvironmentVariableIsEmpty(variable);
+}
+
+// Which display start-up tried, for the message if it cannot be opened.
+QByteArray g_tried;
+QtMessageHandler g_previousHandler = nullptr;
+bool g_watching = false;
+
+// While the toolkit opens its display, a fatal message means it could not:
+// Qt would abort (and dump core) after printing advice about reinstalling.
+// Its warnings before that say what went wrong; this says it plainly.
+void startupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && g_watching) {
+        std::fprintf(stderr, "kvadrilo: не удалось открыть графический дисплей (%s)\n",
+                     g_tried.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    g_previousHandler(type, context, message);
+}
+
+// Runs from the QApplication constructor once the display is open.
+void stopWatching()
+{
+    if (!g_watching)
+        return;
+    g_watching = false;
+    qInstallMessageHandler(g_previousHandler);
+}
+
+} // namespace
+
+DisplayPlan planDisplay(int argc, char **argv)
+{
+    if (isSet("QT_QPA_PLATFORM") || option(argc, argv, "platform"))
+        return DisplayPlan::AsIs;
+    if (isSet("DISPLAY") || option(argc, argv, "display"))
+        return DisplayPlan::X11;
+    if (isSet("WAYLAND_DISPLAY"))
+        return DisplayPlan::Wayland;
+    return DisplayPlan::NoDisplay;
+}
+
+bool prepareDisplay(int argc, char **argv)
+{
+    const DisplayPlan plan = planDisplay(argc, argv);
+    switch (plan) {
+    case DisplayPlan::NoDisplay:
+        std::fputs("kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n",
+                   stderr);
+        return false;
+    case DisplayPlan::AsIs:
+        if (const char *platform = option(argc, argv, "platform"))
+            g_tried = QByteArray("-platform ") + platform;
+        else
+            g_tried = "QT_QPA_PLATFORM=" + qgetenv("QT_QPA_PLATFORM");
+        break;
+    case DisplayPlan::X11:
+        if (const char *display = option(argc, argv, "display"))
+            g_tried = QByteArray("-display ") + display;
+        else
+            g_tried = "DISPLAY=" + qgetenv("DISPLAY");
+        // Under Wayland, XWayland lets windows keep their designed places,
+        // which Wayland leaves to the compositor.
+        qputenv("QT_QPA_PLATFORM", isSet("WAYLAND_DISPLAY") ? "xcb;wayland" : "xcb");
+        break;
+    case DisplayPlan::Wayland:
+        // Without XDG_SESSION_TYPE=wayland Qt would try X11 first, and there
+        // is no X display.
+        g_tried = "WAYLAND_DISPLAY=" + qgetenv("WAYLAND_DISPLAY");
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        break;
+    }
+    // Wayland's app id and the desktops' match of windows to their entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
+
+    if (!g_watching) {
+        g_previousHandler = qInstallMessageHandler(startupMessage);
+        g_watching = true;
+        qAddPreRoutine(stopWatching); // at once if the application already exists
+    }
+    return true;
+}
+
+} // namespace platform
