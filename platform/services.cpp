@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -53,8 +54,10 @@ public:
     }
 };
 
-// A sound effect that outlives its device when it is still playing, so a
-// sound cut short by the window going away plays to its end.
+// A sound effect that outlives its device while it still loads or plays,
+// so a sound cut short by the window going away plays to its end. It then
+// belongs to the application, and goes when it has finished, has failed,
+// or at the latest after MaxLength.
 class EffectDevice : public SoundDevice {
 public:
     explicit EffectDevice(const QString &file)
@@ -69,6 +72,7 @@ public:
             delete effect;
             return;
         }
+        effect->setParent(QCoreApplication::instance());
         QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
             if (!effect->isPlaying())
                 effect->deleteLater();
@@ -77,10 +81,13 @@ public:
             if (effect->status() == QSoundEffect::Error)
                 effect->deleteLater();
         });
+        QTimer::singleShot(MaxLength, effect, &QObject::deleteLater);
     }
     void play() override { m_effect->play(); }
 
 private:
+    static constexpr int MaxLength = 10000; // ms
+
     QSoundEffect *m_effect;
 };
 

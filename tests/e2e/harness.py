@@ -64,6 +64,35 @@ LAYOUTS = (
     _layout("12 4 6 14  2 11 13 9  15 5 10 1  7 8 3 _"),
 )
 BLANK_BOARD = ("",) * 16
+SOLVED_BOARD = tuple(str(n) for n in range(1, 16)) + ("",)
+
+# Cells to click in turn to solve each starting layout, as
+# solve_layouts.py finds them.
+SOLUTIONS = (
+    (12, 11, 7, 6, 10, 14, 15, 11, 7, 6, 10, 14, 13, 9, 5, 6, 10, 14, 13, 9, 10, 11, 12, 8, 4, 3,
+     2, 6, 5, 1, 2, 3, 7, 11, 12, 8, 7, 6, 5, 9, 10, 6, 7, 11, 15, 16),
+    (12, 11, 10, 6, 2, 3, 4, 8, 7, 3, 2, 6, 7, 11, 15, 14, 10, 6, 2, 3, 7, 11, 12, 8, 4, 3, 7, 6,
+     5, 9, 10, 11, 15, 14, 13, 9, 10, 6, 2, 1, 5, 6, 2, 3, 7, 11, 10, 14, 15, 16, 12, 8, 7, 6,
+     10, 14, 15, 11, 7, 8, 12, 16),
+    (15, 14, 13, 9, 10, 11, 7, 8, 12, 16, 15, 14, 13, 9, 10, 11, 15, 14, 10, 6, 7, 8, 12, 11, 10,
+     9, 13, 14, 10, 6, 7, 3, 2, 1, 5, 6, 7, 3, 4, 8, 7, 3, 2, 1, 5, 9, 10, 11, 7, 3, 4, 8, 12, 16,
+     15, 11, 7, 8, 12, 11, 10, 14, 15, 16),
+)
+
+
+def adjacent(a, b):
+    """Cells that share a side."""
+    (ra, ca), (rb, cb) = divmod(a - 1, 4), divmod(b - 1, 4)
+    return abs(ra - rb) + abs(ca - cb) == 1
+
+
+def slide(board, cell):
+    """The board after a click on cell: a tile beside the blank moves into it."""
+    board = list(board)
+    blank = board.index("") + 1
+    if board[cell - 1] and adjacent(cell, blank):
+        board[blank - 1], board[cell - 1] = board[cell - 1], ""
+    return tuple(board)
 
 
 class Timeout(AssertionError):
@@ -351,14 +380,15 @@ class Session:
 
     def find_windows(self, title, pid=None):
         """Visible X windows with this exact title."""
-        argv = ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)]
+        argv = ["xdotool", "search", "--all", "--onlyvisible", "--name", "^%s$" % re.escape(title)]
         if pid is not None:
             argv[2:2] = ["--pid", str(pid)]
         result = self.run(argv, check=False)
         return [int(w) for w in result.stdout.split()]
 
-    def wait_window(self, title, pid=None, timeout=15.0):
-        return wait_for("the window " + title, lambda: self.find_windows(title, pid), timeout)[0]
+    def wait_window(self, title, pid=None, timeout=15.0, interval=0.05):
+        return wait_for("the window " + title, lambda: self.find_windows(title, pid), timeout,
+                        interval)[0]
 
     def window_gone(self, window):
         """True when the X window is no longer mapped (or no longer exists)."""
@@ -391,9 +421,12 @@ class Session:
     # -- input --
 
     def click_at(self, x, y, repeat=1):
-        argv = ["xdotool", "mousemove", "--sync", str(x), str(y), "click"]
+        # The server takes the move before the click, so no --sync (which
+        # waits long when the pointer is already there). xdotool waits
+        # --delay after each click, 100 ms unless told.
+        argv = ["xdotool", "mousemove", str(x), str(y), "click", "--delay", "60"]
         if repeat > 1:
-            argv += ["--repeat", str(repeat), "--delay", "60"]
+            argv += ["--repeat", str(repeat)]
         self.run(argv + ["1"])
 
     def click_rect(self, rect, repeat=1):
@@ -579,10 +612,11 @@ class App:
     def windows(self):
         return [Widget(w) for w in _children(self.root) if w is not None]
 
-    def window(self, title, timeout=15.0):
+    def window(self, title, timeout=15.0, other_than=None):
+        """The window with this title that shows (the newest, if several)."""
         def find():
-            for w in self.windows():
-                if w.name == title and w.showing:
+            for w in reversed(self.windows()):
+                if w.name == title and w.showing and (other_than is None or w.node != other_than.node):
                     return w
             return None
         return wait_for("the accessible window " + title, find, timeout)
@@ -607,22 +641,45 @@ class App:
 class MainWindow:
     """The main window: its X window, and its controls as the tree shows them."""
 
-    def __init__(self, session, app, timeout=20.0):
+    def __init__(self, session, app, replacing=None, timeout=20.0):
+        """replacing: the main window that this one takes the place of."""
         self.session = session
         self.app = app
-        self.xid = session.wait_window(MAIN_TITLE, app.game.pid, timeout)
-        self.window = app.window(MAIN_TITLE, timeout)
-        buttons = [Widget(n) for n in walk(self.window.node)
-                   if Widget(n).role == "push button"]
-        by_description = {b.description: b for b in buttons}
-        self.tiles = [by_description[tile_description(cell)] for cell in range(1, 17)]
-        self.play = app.find_named(self.window, "push button", "Играть")
-        self.exit = app.find_named(self.window, "push button", "Выйти")
-        self.option1 = app.find_named(self.window, "radio button", "Без времени ")
-        self.option2 = app.find_named(self.window, "radio button", "На время")
-        self.label1 = app.find(self.window, lambda w: w.role == "label"
-                               and _same_rect(_relative(w.extents(), session.client_geometry(self.xid)), LABEL1),
-                               "the label beside the board")
+        pid = app.game.pid
+        old_xid = replacing.xid if replacing else None
+        self.xid = wait_for("the main window", lambda: [
+            w for w in session.find_windows(MAIN_TITLE, pid) if w != old_xid], timeout)[0]
+        self.window = app.window(MAIN_TITLE, timeout, replacing.window if replacing else None)
+        client = session.client_geometry(self.xid)
+
+        def controls():
+            found = {}
+            for node in walk(self.window.node):
+                widget = Widget(node)
+                role = widget.role
+                if role == "push button":
+                    found[widget.description or widget.name] = widget
+                elif role == "radio button":
+                    found[widget.name] = widget
+                elif role == "label" and widget.showing and \
+                        _relative(widget.extents(), client) == LABEL1:
+                    found["Label1"] = widget
+            wanted = [tile_description(c) for c in range(1, 17)] + [
+                "Играть", "Выйти", "Без времени ", "На время", "Label1"]
+            return found if all(w in found for w in wanted) else None
+        found = wait_for("the main window's controls", controls, timeout)
+        self.tiles = [found[tile_description(cell)] for cell in range(1, 17)]
+        self.play = found["Играть"]
+        self.exit = found["Выйти"]
+        self.option1 = found["Без времени "]
+        self.option2 = found["На время"]
+        self.label1 = found["Label1"]
+        self._tile_rects = None
+
+    def labels(self):
+        """The labels the window shows, by caption."""
+        return {w.name: w for w in (Widget(n) for n in walk(self.window.node))
+                if w.role == "label" and w.showing}
 
     def board(self):
         return tuple(tile.name for tile in self.tiles)
@@ -630,29 +687,42 @@ class MainWindow:
     def client(self):
         return self.session.client_geometry(self.xid)
 
-    def screen_rect(self, rect):
-        x, y, _, _ = self.client()
-        return (x + rect[0], y + rect[1], rect[2], rect[3])
+    def relative(self, widget):
+        """The widget's place in the client area."""
+        return _relative(widget.extents(), self.client())
 
-    def click(self, widget):
-        self.session.click_rect(widget.extents())
+    def click(self, widget, repeat=1):
+        self.session.click_rect(widget.extents(), repeat)
 
     def click_tile(self, cell):
-        self.session.click_rect(self.tile_rects[cell - 1])
-
-    @property
-    def tile_rects(self):
-        if not hasattr(self, "_tile_rects"):
+        # The tiles stay where they are: their places are read once.
+        if self._tile_rects is None:
             self._tile_rects = [tile.extents() for tile in self.tiles]
-        return self._tile_rects
+        self.session.click_rect(self._tile_rects[cell - 1])
+
+    def wait_layout(self, timeout=10.0):
+        """Which starting layout the board shows, once it shows one."""
+        board = wait_for("a starting layout", lambda: layout_index(self.board()) is not None
+                         and self.board(), timeout)
+        return layout_index(board)
+
+    def play_moves(self, moves, pause_ms=30):
+        """Clicks the tiles of these cells in turn, a short pause apart."""
+        if self._tile_rects is None:
+            self._tile_rects = [tile.extents() for tile in self.tiles]
+        argv = ["xdotool"]
+        for cell in moves:
+            x, y, width, height = self._tile_rects[cell - 1]
+            argv += ["mousemove", str(x + width // 2), str(y + height // 2),
+                     "click", "--delay", str(pause_ms), "1"]
+        self.session.run(argv)
+
+    def wait_board(self, board, timeout=10.0):
+        wait_for("the board %s" % (board,), lambda: self.board() == tuple(board), timeout)
 
 
 def _relative(rect, client):
     return (rect[0] - client[0], rect[1] - client[1], rect[2], rect[3])
-
-
-def _same_rect(a, b):
-    return tuple(a) == tuple(b)
 
 
 def layout_index(board):
@@ -661,6 +731,10 @@ def layout_index(board):
         return LAYOUTS.index(tuple(board))
     except ValueError:
         return None
+
+
+def near(colour, wanted, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
 
 
 # --- running a test program --------------------------------------------------
@@ -673,33 +747,74 @@ class SessionTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = Session(cls.options.artifacts).__enter__()
+        cls.session = Session(cls.options.artifacts)
+        cls.session.__enter__()
 
     @classmethod
     def tearDownClass(cls):
         if cls.session:
             cls.session.close()
 
+    def setUp(self):
+        started = time.monotonic()
+        self.addCleanup(lambda: sys.stderr.write("(%.1f s) " % (time.monotonic() - started)))
+
     def start_game(self, program=None):
         game = self.session.start_game(program or self.options.program)
         self.addCleanup(game.end)
-        self.addCleanup(self._report, game)
+        self.addCleanup(self._report_failure, game)
         return game
 
-    def _report(self, game):
-        # On failure, leave the program's output and a screenshot behind.
-        outcome = getattr(self, "_outcome", None)
-        failed = outcome is not None and not getattr(outcome, "success", True)
-        if failed:
+    def _report_failure(self, game):
+        # A failed case leaves the program's output and a screenshot behind.
+        if not self._outcome.success:
             path = self.session.save_screenshot(self.id())
             sys.stderr.write("\n--- program output (%s) ---\n%s\n" % (self.id(), game.log()[-4000:]))
             if path:
                 sys.stderr.write("screenshot: %s\n" % path)
 
-    def open_main(self, game=None):
-        game = game or self.start_game()
+    def open_main(self, program=None):
+        """Starts the program; its accessibility tree and main window."""
+        game = self.start_game(program)
         app = App(game)
         return game, app, MainWindow(self.session, app)
+
+    def assertExitsWithZero(self, game, timeout=10.0):
+        self.assertEqual(game.wait_exit(timeout), 0, "exit code")
+
+    def play_to_last_move(self, main):
+        """Clicks the starting layout's solution up to its last move, which it returns."""
+        k = main.wait_layout()
+        moves = SOLUTIONS[k]
+        main.play_moves(moves[:-1])
+        board = LAYOUTS[k]
+        for cell in moves[:-1]:
+            board = slide(board, cell)
+        main.wait_board(board)
+        return moves[-1]
+
+    def solve(self, main):
+        """Solves the starting layout by clicks; returns the time of the last one."""
+        last = self.play_to_last_move(main)
+        main.click_tile(last)
+        return time.monotonic()
+
+    def wait_win_message(self, app, game):
+        """The win message box, once shown: (its X window, its tree)."""
+        xid = self.session.wait_window(WIN_TITLE, game.pid, timeout=10)
+        box = app.window(WIN_TITLE)
+        return xid, box
+
+    def assertInitialState(self, main):
+        """All tiles blank, the untimed game chosen, "Удачи", at the designed place."""
+        self.assertEqual(main.client(), MAIN_CLIENT)
+        self.assertEqual(main.board(), BLANK_BOARD)
+        self.assertTrue(main.option1.checked)
+        self.assertFalse(main.option2.checked)
+        self.assertEqual(main.label1.name, "Удачи")
+        for widget in (main.play, main.exit, main.option1, main.option2, main.label1):
+            self.assertTrue(widget.showing, widget.name)
+        self.assertEqual(sorted(main.labels()), ["Удачи"])
 
 
 def main():
@@ -717,4 +832,5 @@ def main():
     def on_term(signum, frame):
         raise SystemExit(128 + signum)
     signal.signal(signal.SIGTERM, on_term)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+    # warnings=False keeps the default filters: pyatspi warns of its own deprecations.
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2, warnings=False)

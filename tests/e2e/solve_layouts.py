@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Finds shortest solutions of the game's three starting layouts.
+"""Finds short solutions of the game's three starting layouts.
 
 Prints, for each layout, the cells to click in turn (cell n is column
-(n-1)%4, row (n-1)//4), as the SOLUTIONS table in test_win.py holds them.
-IDA* with the Manhattan distance and linear conflicts; each layout takes
-a few minutes. Run it again only if the starting layouts change:
+(n-1)%4, row (n-1)//4), as the SOLUTIONS table in harness.py holds them.
+Weighted A* on the Manhattan distance with linear conflicts; a weight of
+1.3 (the default) solves all three in seconds, a few moves above the
+shortest. Run it again only if the starting layouts change:
 
-    python3 solve_layouts.py
+    python3 solve_layouts.py [weight]
 """
 
+import heapq
 import sys
 
 from harness import LAYOUTS
@@ -30,24 +32,31 @@ def neighbours(blank):
     return result
 
 
+def longest_ordered_run(values):
+    """Length of the longest increasing subsequence."""
+    best = [1] * len(values)
+    for i in range(len(values)):
+        for j in range(i):
+            if values[j] < values[i]:
+                best[i] = max(best[i], best[j] + 1)
+    return max(best, default=0)
+
+
 def heuristic(board):
     distance = 0
     for i, tile in enumerate(board):
         if tile:
             goal = tile - 1
             distance += abs(i // 4 - goal // 4) + abs(i % 4 - goal % 4)
-    # Two tiles in their goal line but in the wrong order: one must step aside.
+    # Tiles in their goal line but out of order: all but a longest ordered
+    # run of them must step out of the line and back, two moves more each.
     for line in range(4):
         row = [board[line * 4 + c] for c in range(4)]
         column = [board[r * 4 + line] for r in range(4)]
         for cells, in_line in ((row, lambda t: (t - 1) // 4 == line),
                                (column, lambda t: (t - 1) % 4 == line)):
             goals = [t for t in cells if t and in_line(t)]
-            for a in range(len(goals)):
-                for b in range(a + 1, len(goals)):
-                    if goals[a] > goals[b]:
-                        distance += 2
-                        break
+            distance += 2 * (len(goals) - longest_ordered_run(goals))
     return distance
 
 
@@ -58,47 +67,41 @@ def solvable(board):
     return (inversions + blank_row_from_bottom) % 2 == 1
 
 
-def solve(start):
-    path = []
-    board = list(start)
-
-    def search(blank, g, bound, previous, h):
-        f = g + h
-        if f > bound:
-            return f
-        if h == 0:
-            return True
-        smallest = None
+def solve(start, weight):
+    """Weighted A*: f = g + weight * h. Above 1 it gives up the shortest
+    path for speed; 1.3 finds solutions a few moves longer in seconds."""
+    queue = [(weight * heuristic(start), 0, start, start.index(0))]
+    came_from = {start: None}
+    cost = {start: 0}
+    while queue:
+        _, g, board, blank = heapq.heappop(queue)
+        if g > cost[board]:
+            continue
+        if board == GOAL:
+            moves = []
+            while came_from[board] is not None:
+                board, cell = came_from[board]
+                moves.append(cell + 1)
+            return moves[::-1]
         for cell in neighbours(blank):
-            if cell == previous:
-                continue
-            tile = board[cell]
-            board[blank], board[cell] = tile, 0
-            path.append(cell)
-            result = search(cell, g + 1, bound, blank, heuristic(board))
-            if result is True:
-                return True
-            path.pop()
-            board[cell], board[blank] = tile, 0
-            if smallest is None or result < smallest:
-                smallest = result
-        return smallest if smallest is not None else float("inf")
-
-    bound = heuristic(board)
-    while True:
-        result = search(board.index(0), 0, bound, None, bound)
-        if result is True:
-            return [cell + 1 for cell in path]
-        bound = result
+            following = list(board)
+            following[blank], following[cell] = following[cell], 0
+            following = tuple(following)
+            if following not in cost or cost[following] > g + 1:
+                cost[following] = g + 1
+                came_from[following] = (board, cell)
+                heapq.heappush(queue, (g + 1 + weight * heuristic(following), g + 1, following, cell))
+    return None
 
 
 def main():
+    weight = float(sys.argv[1]) if len(sys.argv) > 1 else 1.3
     for k, layout in enumerate(LAYOUTS):
         start = tuple(int(v) if v else 0 for v in layout)
         if not solvable(start):
             print("layout %d cannot be solved" % k)
             continue
-        moves = solve(start)
+        moves = solve(start, weight)
         print("%d: %d moves" % (k, len(moves)), file=sys.stderr)
         print("    %d: (%s)," % (k, ", ".join(str(m) for m in moves)))
 

@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Play, moves by clicks, the win message and the fresh main window after it."""
+
+import time
+
+import harness
+from harness import LAYOUTS, MAIN_CLIENT, SOLVED_BOARD, WIN_TEXT, WIN_TITLE, near, slide, tile_rect
+
+BLUE = (0, 0, 255)
+
+# The win is looked for every 100 ms; the message must follow the last move
+# well within a second, also on a slow machine.
+WIN_LATENCY_LIMIT = 1.0
+
+
+def white_pixels(picture, client, cell):
+    """How many white (digit) pixels the face of a tile shows."""
+    left, top, width, height = tile_rect(cell)
+    x0, y0 = client[0] + left, client[1] + top
+    return sum(1 for y in range(y0 + 4, y0 + height - 4) for x in range(x0 + 4, x0 + width - 4)
+               if near(picture.pixel(x, y), (255, 255, 255), 60))
+
+
+class PlayTest(harness.SessionTestCase):
+
+    def test_enter_lays_out_a_starting_layout_and_tiles_slide(self):
+        game, app, main = self.open_main()
+        self.session.activate(main.xid)
+        self.session.key("Return")
+        k = main.wait_layout()
+        board = LAYOUTS[k]
+
+        # The screen shows it: digits on every tile but the blank one.
+        def faces_match():
+            picture = self.session.screenshot()
+            client = main.client()
+            for cell in range(1, 17):
+                left, top, _, _ = tile_rect(cell)
+                if not near(picture.pixel(client[0] + left + 5, client[1] + top + 5), BLUE, 3):
+                    return False
+                if (white_pixels(picture, client, cell) > 0) != (board[cell - 1] != ""):
+                    return False
+            return True
+        harness.wait_for("the tiles to show the layout", faces_match, timeout=10, interval=0.2)
+
+        # A tile beside the blank slides into it; clicks on tiles away from
+        # the blank, or on the blank, change nothing.
+        clicks = (1, 15, 15, 11, 6, 14, 10, 16, 12)
+        for cell in clicks:
+            main.click_tile(cell)
+            board = slide(board, cell)
+        self.assertNotEqual(board, LAYOUTS[k])
+        main.wait_board(board)
+
+        # Play lays out a starting layout again.
+        main.click(main.play)
+        main.wait_layout()
+        self.assertTrue(game.running())
+        game.end()
+
+    def test_solving_shows_the_win_message_and_its_close_resets(self):
+        game, app, main = self.open_main()
+        main.click(main.play)
+        last = self.play_to_last_move(main)
+        # One move short of the goal: no message in several checks' time.
+        time.sleep(0.4)
+        self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
+
+        main.click_tile(last)
+        last_click = time.monotonic()
+        box_xid = self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.02)
+        latency = time.monotonic() - last_click
+        print("win message %.3f s after the last move" % latency)
+        self.assertLess(latency, WIN_LATENCY_LIMIT)
+        self.assertEqual(main.board(), SOLVED_BOARD)
+
+        box = app.window(WIN_TITLE)
+        self.assertEqual(box.name, WIN_TITLE)
+        app.find_named(box, "label", WIN_TEXT)
+        buttons = [harness.Widget(n) for n in harness.walk(box.node)
+                   if harness.Widget(n).role == "push button"]
+        self.assertEqual([b.name for b in buttons], ["ОК"])
+
+        self.session.click_rect(buttons[0].extents())
+        harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
+        fresh = harness.MainWindow(self.session, app, replacing=main)
+        self.assertTrue(self.session.window_gone(main.xid))
+        self.assertInitialState(fresh)
+        # One win, one message.
+        time.sleep(0.5)
+        self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
+        self.assertTrue(game.running())
+
+        # The fresh window plays on.
+        fresh.click(fresh.play)
+        fresh.wait_layout()
+        game.end()
+
+    def test_win_after_moving_the_window_resets_it_to_its_place(self):
+        game, app, main = self.open_main()
+        self.session.move_window(main.xid, 420, 330)
+        moved = harness.wait_for("the window to move",
+                                 lambda: main.client()[:2] != MAIN_CLIENT[:2] and main.client())
+        self.assertGreater(moved[0], MAIN_CLIENT[0] + 100)
+        self.assertGreater(moved[1], MAIN_CLIENT[1] + 50)
+
+        self.session.activate(main.xid)
+        self.session.key("Return")
+        self.solve(main)
+        box_xid, box = self.wait_win_message(app, game)
+        app.find_named(box, "label", WIN_TEXT)
+        self.session.activate(box_xid)
+        self.session.key("Return")
+        fresh = harness.MainWindow(self.session, app, replacing=main)
+        self.assertInitialState(fresh)
+        self.assertEqual(fresh.client(), MAIN_CLIENT)
+        game.end()
+
+    def test_win_in_a_timed_game_stops_the_clock_and_resets(self):
+        game, app, main = self.open_main()
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        main.click(main.play)
+        harness.wait_for("the countdown", lambda: main.label1.name.strip() not in ("", "180"))
+        self.solve(main)
+        box_xid, box = self.wait_win_message(app, game)
+        # While the message is up the countdown stands still.
+        shown = main.label1.name
+        time.sleep(1.5)
+        self.assertEqual(main.label1.name, shown)
+
+        self.session.activate(box_xid)
+        self.session.key("Return")
+        fresh = harness.MainWindow(self.session, app, replacing=main)
+        self.assertInitialState(fresh)
+        # The fresh window's clock is not running: the label keeps "Удачи".
+        time.sleep(1.5)
+        self.assertEqual(fresh.label1.name, "Удачи")
+        self.assertTrue(game.running())
+        game.end()
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""The main window as the program opens it, and the ways to end the program."""
+
+import harness
+from harness import (EXIT, LABEL1, MAIN_CLIENT, MAIN_TITLE, OPTION1, OPTION2, PLAY,
+                     near, tile_rect)
+
+BLUE = (0, 0, 255)
+WHITE = (255, 255, 255)
+
+
+class MainWindowTest(harness.SessionTestCase):
+
+    def test_opens_at_its_place_with_its_controls(self):
+        game, app, main = self.open_main()
+        # Found by its exact title; its client area (not the frame) is placed.
+        self.assertEqual(self.session.find_windows(MAIN_TITLE, game.pid), [main.xid])
+        self.assertEqual(main.client(), MAIN_CLIENT)
+        left, right, top, bottom = self.session.frame_extents(main.xid)
+        self.assertGreater(top, 0, "the window manager framed the window with a title bar")
+
+        for cell, tile in enumerate(main.tiles, start=1):
+            with self.subTest(cell=cell):
+                self.assertEqual(main.relative(tile), tile_rect(cell))
+                self.assertEqual(tile.name, "")
+                self.assertTrue(tile.showing)
+        self.assertEqual(main.relative(main.play), PLAY)
+        self.assertEqual(main.relative(main.exit), EXIT)
+        self.assertEqual(main.relative(main.label1), LABEL1)
+        self.assertEqual(main.label1.name, "Удачи")
+        # An option button's accessible box covers its circle and caption,
+        # which start at the button's left and fit in its width.
+        for option, rect in ((main.option1, OPTION1), (main.option2, OPTION2)):
+            with self.subTest(option=option.name):
+                x, y, width, height = main.relative(option)
+                self.assertEqual((x, y), rect[:2])
+                self.assertLessEqual(width, rect[2])
+                self.assertLessEqual(height, rect[3])
+        self.assertTrue(main.option1.checked)
+        self.assertFalse(main.option2.checked)
+        # The focus starts on the first option button.
+        self.assertTrue(harness.wait_for(
+            "the focus on the first option",
+            lambda: main.option1.has(harness.pyatspi.STATE_FOCUSED)))
+        # "Осталось" and "секунд" wait, hidden, for a timed game.
+        self.assertEqual(sorted(main.labels()), ["Удачи"])
+        game.end()
+
+    def test_blank_tiles_show_blue_faces(self):
+        game, app, main = self.open_main()
+        x0, y0, _, _ = main.client()
+        picture = self.session.screenshot()
+        for cell in range(1, 17):
+            left, top, width, height = tile_rect(cell)
+            # Inside the raised edge: the middle and points near each corner.
+            points = [(width // 2, height // 2), (6, 6), (width - 7, 6), (6, height - 7),
+                      (width - 7, height - 7)]
+            for dx, dy in points:
+                colour = picture.pixel(x0 + left + dx, y0 + top + dy)
+                with self.subTest(cell=cell, point=(dx, dy)):
+                    self.assertTrue(near(colour, BLUE, 3), "tile face is %r" % (colour,))
+        # The label beside the board: white ground inside a black border.
+        left, top, width, height = LABEL1
+        self.assertTrue(near(picture.pixel(x0 + left + 4, y0 + top + 4), WHITE, 3))
+        self.assertTrue(near(picture.pixel(x0 + left, y0 + top + height // 2), (0, 0, 0), 40))
+        game.end()
+
+    def test_escape_ends_the_program_at_once(self):
+        game, app, main = self.open_main()
+        self.session.activate(main.xid)
+        self.session.key("Escape")
+        self.assertExitsWithZero(game)
+
+    def test_escape_ends_a_game_under_way(self):
+        game, app, main = self.open_main()
+        self.session.activate(main.xid)
+        self.session.key("Return")
+        main.wait_layout()
+        self.session.key("Escape")
+        self.assertExitsWithZero(game)
+
+    def test_exit_button_ends_the_program(self):
+        game, app, main = self.open_main()
+        main.click(main.exit)
+        self.assertExitsWithZero(game)
+
+    def test_close_box_ends_the_program(self):
+        game, app, main = self.open_main()
+        self.session.click_close_box(main.xid)
+        self.assertExitsWithZero(game)
+
+    def test_window_managers_close_key_ends_the_program(self):
+        game, app, main = self.open_main()
+        self.session.activate(main.xid)
+        # openbox's binding for Alt+F4 asks the window to close.
+        self.session.key("alt+F4")
+        self.assertExitsWithZero(game)
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,163 @@
+// The real sound device with the files a win may meet: the game's own
+// sound, none at all, a corrupt, truncated or very large WAV, a folder. No
+// audio server runs here, as on a machine without sound. Whatever the file,
+// opening and playing return at once and nothing breaks afterwards.
+#include "application.h"
+#include "forms.h"
+#include "mainwindow.h"
+#include "services.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray wavHeader(quint32 dataBytes)
+{
+    QByteArray header;
+    auto u32 = [&header](quint32 v) { v = qToLittleEndian(v); header.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&header](quint16 v) { v = qToLittleEndian(v); header.append(reinterpret_cast<const char *>(&v), 2); };
+    header.append("RIFF");
+    u32(36 + dataBytes);
+    header.append("WAVEfmt ");
+    u32(16);
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(22050); // samples a second
+    u32(44100); // bytes a second
+    u16(2);
+    u16(16);
+    header.append("data");
+    u32(dataBytes);
+    return header;
+}
+
+QByteArray tone(int samples)
+{
+    QByteArray data(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16((i % 50 - 25) * 400), data.data() + 2 * i);
+    return data;
+}
+
+// A message box that closes itself after letting the event loop run, as a
+// player reading the message would, so the sound can load and play.
+struct ReadingMessageBoxes : platform::MessageBoxes {
+    int shown = 0;
+    void show(QWidget *, const QString &, platform::MessageStyle, const QString &) override
+    {
+        ++shown;
+        QTest::qWait(150);
+    }
+};
+
+struct NoEnd : platform::ProgramEnd {
+    void end(int) override {}
+};
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &contents)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            return QString();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        platform::setUpApplication(*qApp);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void files_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QByteArray good = wavHeader(44100) + tone(22050);
+        QTest::newRow("a short tone") << write("tone.wav", good);
+        QTest::newRow("missing") << m_dir.filePath("missing.wav");
+        QTest::newRow("corrupt") << write("corrupt.wav", QByteArray(4096, '\x5a'));
+        QTest::newRow("empty") << write("empty.wav", QByteArray());
+        QTest::newRow("truncated header") << write("header.wav", good.left(20));
+        QTest::newRow("truncated data") << write("data.wav", good.left(1000));
+        QTest::newRow("lying header") << write("lying.wav", wavHeader(0x7FFFFFF0) + tone(100));
+        QTest::newRow("several megabytes") << write("large.wav", wavHeader(8 << 20) + tone(4 << 20));
+        QTest::newRow("a folder") << m_dir.path();
+    }
+
+    void files()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!path.isEmpty());
+        platform::SystemServices system;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            std::unique_ptr<platform::SoundDevice> device = system.services().sound.open(path);
+            if (device)
+                device->play();
+            // A hang shows as seconds; a slow machine takes milliseconds.
+            QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+            QTest::qWait(100);
+        }
+        // The device is gone while its sound may still load or play.
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A whole win with the real sound: the message comes, and the reset
+    // follows, whether or not the file is there.
+    void winWithRealSound_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("with the sound file") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    void winWithRealSound()
+    {
+        QFETCH(bool, withFile);
+        QTemporaryDir data;
+        if (withFile) {
+            const QString folder = data.filePath("drive_c/Program Files/Plus!/THEMES");
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(folder + QStringLiteral("/Бейсбол - восклицание.wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(wavHeader(44100) + tone(22050));
+        }
+        platform::SystemServices system;
+        ReadingMessageBoxes messages;
+        NoEnd end;
+        platform::Services services{system.services().clock, system.services().random, messages,
+                                    system.services().sound, end, false, data.path()};
+        {
+            ui::Forms forms(services);
+            ui::MainWindow &form = forms.form1();
+            form.show();
+            for (int cell = 1; cell <= 15; ++cell)
+                form.tile(cell)->setText(QString::number(cell));
+            form.Timer1->tick();
+            QCOMPARE(messages.shown, 1);
+            QVERIFY(&forms.form1() != &form);
+            QVERIFY(forms.form1().tile(1)->text().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QTEST_MAIN(TestSound)
+#include "test_sound.moc"
