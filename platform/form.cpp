@@ -59,8 +59,8 @@ void place(QWidget *control, int left, int top, int width, int height)
 }
 
 Form::Form(Services &services, const FormSpec &spec)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint)
+    : QWidget(nullptr, (spec.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
 {
     Qt::WindowFlags flags = windowFlags();

@@ -66,6 +66,9 @@ struct Control {
 enum WindowFlag : unsigned {
     MinimizeBox = 1u << 0,
     CloseBox = 1u << 1,
+    // A dialog to the window system: most window managers then offer no
+    // minimize or maximize box, whatever the window asks for.
+    DialogWindow = 1u << 2,
 };
 
 struct FormSpec {

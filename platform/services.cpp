@@ -1,7 +1,10 @@
 #include "services.h"
 
+#include "wavfile.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
@@ -49,7 +52,9 @@ public:
     void show(QWidget *parent, const QString &text, MessageStyle, const QString &title) override
     {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+        QAbstractButton *ok = box.button(QMessageBox::Ok);
+        ok->setText(QStringLiteral("ОК"));
+        ok->setIcon(QIcon());
         box.exec();
     }
 };
@@ -95,6 +100,8 @@ class EffectSoundSystem : public SoundSystem {
 public:
     std::unique_ptr<SoundDevice> open(const QString &localFile) override
     {
+        if (!isCompleteWav(localFile))
+            return nullptr;
         return std::make_unique<EffectDevice>(localFile);
     }
 };
