@@ -1,5 +1,6 @@
 // Program start: load and show the main window, then run the event loop.
 #include "application.h"
+#include "display.h"
 #include "forms.h"
 #include "mainwindow.h"
 #include "services.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (!platform::prepareDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     platform::setUpApplication(app);
     platform::SystemServices system;
