@@ -41,7 +41,9 @@ bool isCompleteWav(const QString &path)
         const QByteArray header = file.read(8);
         const quint32 length = u32(header.constData() + 4);
         const qint64 end = file.pos() + length;
-        if (end > size)
+        // The toolkit's decoder does not skip the pad byte after a chunk of
+        // odd length; it would wait for ever for its data chunk.
+        if (end > size || (length & 1))
             return false;
         if (header.startsWith("fmt ")) {
             const QByteArray fmt = file.read(16);
@@ -57,8 +59,7 @@ bool isCompleteWav(const QString &path)
         } else if (header.startsWith("data")) {
             return format && length > 0;
         }
-        // Chunks are padded to an even length.
-        if (!file.seek(end + (length & 1)))
+        if (!file.seek(end))
             return false;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "mainwindow.h"
 #include "services.h"
+#include "wavfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,22 +86,35 @@ private slots:
     void files_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("complete");
         const QByteArray good = wavHeader(44100) + tone(22050);
-        QTest::newRow("a short tone") << write("tone.wav", good);
-        QTest::newRow("missing") << m_dir.filePath("missing.wav");
-        QTest::newRow("corrupt") << write("corrupt.wav", QByteArray(4096, '\x5a'));
-        QTest::newRow("empty") << write("empty.wav", QByteArray());
-        QTest::newRow("truncated header") << write("header.wav", good.left(20));
-        QTest::newRow("truncated data") << write("data.wav", good.left(1000));
-        QTest::newRow("lying header") << write("lying.wav", wavHeader(0x7FFFFFF0) + tone(100));
-        QTest::newRow("several megabytes") << write("large.wav", wavHeader(8 << 20) + tone(4 << 20));
-        QTest::newRow("a folder") << m_dir.path();
+        QByteArray withExtraChunk = good;
+        withExtraChunk.insert(36, QByteArray("LIST\x04\0\0\0abcd", 12));
+        QByteArray withOddChunk = good;
+        withOddChunk.insert(36, QByteArray("LIST\x03\0\0\0abc\0", 12));
+        QTest::newRow("a short tone") << write("tone.wav", good) << true;
+        QTest::newRow("a chunk before the data") << write("list.wav", withExtraChunk) << true;
+        // The toolkit's decoder loses its way after a chunk of odd length.
+        QTest::newRow("an odd chunk before the data") << write("odd.wav", withOddChunk) << false;
+        QTest::newRow("missing") << m_dir.filePath("missing.wav") << false;
+        QTest::newRow("corrupt") << write("corrupt.wav", QByteArray(4096, '\x5a')) << false;
+        QTest::newRow("empty") << write("empty.wav", QByteArray()) << false;
+        QTest::newRow("truncated header") << write("header.wav", good.left(20)) << false;
+        QTest::newRow("truncated data") << write("data.wav", good.left(1000)) << false;
+        QTest::newRow("lying header") << write("lying.wav", wavHeader(0x7FFFFFF0) + tone(100)) << false;
+        QByteArray compressed = good;
+        compressed[20] = 2; // ADPCM
+        QTest::newRow("not PCM") << write("adpcm.wav", compressed) << false;
+        QTest::newRow("several megabytes") << write("large.wav", wavHeader(8 << 20) + tone(4 << 20)) << true;
+        QTest::newRow("a folder") << m_dir.path() << false;
     }
 
     void files()
     {
         QFETCH(QString, path);
+        QFETCH(bool, complete);
         QVERIFY(!path.isEmpty());
+        QCOMPARE(platform::isCompleteWav(path), complete);
         platform::SystemServices system;
         QElapsedTimer clock;
         clock.start();
