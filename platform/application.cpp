@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include "form.h"
+
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -26,6 +29,17 @@ QIcon programIcon()
     return icon;
 }
 
+// The game's windows are frames and dialogs to assistive technology, not the
+// plain panes that Qt makes of a widget window.
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<Form *>(object);
+    if (!form)
+        return nullptr;
+    const bool dialog = form->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(form, dialog ? QAccessible::Dialog : QAccessible::Window);
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app)
@@ -34,6 +48,7 @@ void setUpApplication(QApplication &app)
     QCoreApplication::setApplicationVersion(QStringLiteral(KVADRILO_VERSION));
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
+    QAccessible::installFactory(formAccessible);
 
     // Debian seldom has the designed fonts, and what it puts in their place
     // may have no Cyrillic letters: a word would then mix two faces.

@@ -93,6 +93,7 @@ class Accessibility(unittest.TestCase):
     def test_sixteen_tiles_with_captions_and_places(self):
         window = self.wait_for_window(support.WINDOW_TITLE,
                                       lambda window: len(self.tiles(window)) == 16)
+        self.assertEqual(window["role"], "frame")
         tiles = self.tiles(window)
         self.assertEqual(sorted(tiles), [(r, c) for r in range(1, 5) for c in range(1, 5)])
         described = [child for child in window["children"] if TILE.match(child["description"])]
@@ -130,6 +131,7 @@ class Accessibility(unittest.TestCase):
         self.desktop.xdotool("click", "--repeat", "2", "--delay", "50", "1")
 
         dialog = self.wait_for_window("Введите время игры")
+        self.assertEqual(dialog["role"], "dialog")
         entries = [child for child in dialog["children"] if child["role"] == "text"]
         self.assertEqual(len(entries), 1)
         entry = entries[0]
