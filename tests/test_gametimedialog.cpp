@@ -171,6 +171,9 @@ private slots:
         QCOMPARE(&again, dialog);
         QCOMPARE(again.Text1->text(), QStringLiteral("7"));
         QVERIFY(again.isVisible());
+        // Selected, so that what the player types next replaces it.
+        QCOMPARE(again.Text1->selectedText(), QStringLiteral("7"));
+        QCOMPARE(again.focusWidget(), again.Text1);
     }
 
     void minutesAreKeptOnlyInTheLabel()

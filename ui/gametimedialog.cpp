@@ -71,6 +71,13 @@ void GameTimeDialog::Command1_Click()
     }
 }
 
+void GameTimeDialog::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
 void GameTimeDialog::systemClose()
 {
     hide();

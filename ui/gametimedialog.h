@@ -19,6 +19,10 @@ public:
     void Command1_Click();
 
 protected:
+    // Each time the dialog comes up the entry is selected, so typing
+    // replaces the minutes shown.
+    void showEvent(QShowEvent *event) override;
+
     // Closed by the window system: a cancel, back to the main window.
     void systemClose() override;
 
