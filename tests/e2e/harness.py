@@ -740,20 +740,10 @@ def near(colour, wanted, tolerance=6):
 # --- running a test program --------------------------------------------------
 
 class SessionTestCase(unittest.TestCase):
-    """Test cases sharing one session; each case starts its own game."""
+    """Test cases sharing the test program's one session; each starts its own game."""
 
     session = None
     options = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session(cls.options.artifacts)
-        cls.session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.session:
-            cls.session.close()
 
     def setUp(self):
         started = time.monotonic()
@@ -767,9 +757,14 @@ class SessionTestCase(unittest.TestCase):
 
     def _report_failure(self, game):
         # A failed case leaves the program's output and a screenshot behind.
-        if not self._outcome.success:
+        # Cleanups run as parts of their own, so look in the result.
+        result = self._outcome.result
+        if any(test is self for test, _ in result.failures + result.errors):
             path = self.session.save_screenshot(self.id())
-            sys.stderr.write("\n--- program output (%s) ---\n%s\n" % (self.id(), game.log()[-4000:]))
+            code = game.process.poll()
+            sys.stderr.write("\n--- program %s; its output (%s) ---\n%s\n" % (
+                "running" if code is None else "ended with code %d" % code, self.id(),
+                game.log()[-4000:]))
             if path:
                 sys.stderr.write("screenshot: %s\n" % path)
 
@@ -832,5 +827,10 @@ def main():
     def on_term(signum, frame):
         raise SystemExit(128 + signum)
     signal.signal(signal.SIGTERM, on_term)
-    # warnings=False keeps the default filters: pyatspi warns of its own deprecations.
-    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2, warnings=False)
+    # One session for the whole program: pyatspi keeps the first bus it meets.
+    with Session(options.artifacts) as session:
+        SessionTestCase.session = session
+        # warnings=False keeps the default filters: pyatspi warns of its own deprecations.
+        run = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2,
+                            warnings=False, exit=False)
+    sys.exit(0 if run.result.wasSuccessful() and run.result.testsRun > 0 else 1)

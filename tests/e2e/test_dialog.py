@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""The game time dialog, opened by a double-click on the timed option."""
+
+import time
+
+import harness
+from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT
+
+# The dialog's controls in its client area: the entry, ОК, МИН.
+ENTRY = (8, 8, 137, 50)
+OK_BUTTON = (152, 32, 65, 25)
+MIN_LABEL = (152, 8, 65, 25)
+
+ERROR_TITLE = "Ошибка"
+MISSING_ENTRY = "Введите время!"
+WRONG_ENTRY = "Введите время правильно (от 1 мин до 59 мин)!"
+
+# Clicks further apart than this are not a double-click.
+DOUBLE_CLICK_GAP = 0.8
+
+
+class DialogTestCase(harness.SessionTestCase):
+
+    def open_dialog(self, game, app, main):
+        """Double-clicks the timed option; the dialog's X window and tree."""
+        main.click(main.option2, repeat=2)
+        xid = self.session.wait_window(DIALOG_TITLE, game.pid)
+        harness.wait_for("the main window to hide", lambda: self.session.window_gone(main.xid))
+        harness.wait_for("the main window to leave the tree", lambda: not main.window.showing)
+        dialog = app.window(DIALOG_TITLE)
+        return xid, dialog
+
+    def dialog_controls(self, app, dialog):
+        entry = app.find(dialog, lambda w: w.role == "text", "the entry")
+        ok = app.find_named(dialog, "push button", "ОК")
+        label = app.find_named(dialog, "label", "МИН")
+        return entry, ok, label
+
+    def enter(self, xid, text):
+        self.session.activate(xid)
+        if text:
+            self.session.type_text(text)
+        self.session.key("Return")
+
+    def state(self, main):
+        return {"board": main.board(), "label": main.label1.name,
+                "options": (main.option1.checked, main.option2.checked),
+                "client": main.client()}
+
+
+class GameTimeDialogTest(DialogTestCase):
+
+    def test_double_click_opens_the_dialog_and_its_close_box_goes_back(self):
+        game, app, main = self.open_main()
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        before = self.state(main)
+        time.sleep(DOUBLE_CLICK_GAP)
+
+        xid, dialog = self.open_dialog(game, app, main)
+        self.assertEqual(self.session.client_geometry(xid), DIALOG_CLIENT)
+        entry, ok, label = self.dialog_controls(app, dialog)
+        origin = DIALOG_CLIENT[:2]
+        for widget, rect in ((entry, ENTRY), (ok, OK_BUTTON), (label, MIN_LABEL)):
+            x, y, width, height = widget.extents()
+            self.assertEqual((x - origin[0], y - origin[1], width, height), rect, widget.role)
+        harness.wait_for("the focus in the entry",
+                         lambda: entry.has(harness.pyatspi.STATE_FOCUSED))
+        self.assertEqual(entry.node.queryText().getText(0, -1), "")
+
+        self.session.click_close_box(xid)
+        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
+        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
+        harness.wait_for("the main window in the tree", lambda: main.window.showing)
+        self.assertEqual(self.state(main), before)
+        self.assertEqual(main.client(), MAIN_CLIENT)
+
+        # The game goes on, timed as chosen.
+        main.click(main.play)
+        main.wait_layout()
+        harness.wait_for("the countdown", lambda: main.label1.name == " 179")
+        self.assertTrue(game.running())
+        game.end()
+
+    def test_the_dialog_refuses_a_missing_or_wrong_time(self):
+        game, app, main = self.open_main()
+        xid, dialog = self.open_dialog(game, app, main)
+        for typed, message in (("", MISSING_ENTRY), ("60", WRONG_ENTRY)):
+            with self.subTest(typed=typed):
+                self.enter(xid, typed)
+                box_xid = self.session.wait_window(ERROR_TITLE, game.pid)
+                box = app.window(ERROR_TITLE)
+                app.find_named(box, "label", message)
+                self.enter(box_xid, "")
+                harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
+                self.assertFalse(self.session.window_gone(xid), "the dialog stays")
+                self.assertTrue(self.session.window_gone(main.xid), "the main window stays hidden")
+
+        # The entry keeps what was typed; cleared, it takes two minutes.
+        self.session.activate(xid)
+        self.session.key("ctrl+a", "BackSpace")
+        self.enter(xid, "2")
+        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
+        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
+        harness.wait_for("two minutes", lambda: main.label1.name == "120")
+        game.end()
+
+
+class OneMinuteGameTest(DialogTestCase):
+
+    def test_one_minute_game_ends_the_program_after_sixty_seconds(self):
+        game, app, main = self.open_main()
+        xid, dialog = self.open_dialog(game, app, main)
+        self.enter(xid, "1")
+        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
+        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
+        harness.wait_for("one minute", lambda: main.label1.name == "60")
+        self.assertEqual(main.client(), MAIN_CLIENT)
+        self.assertTrue(main.option2.checked)
+
+        # A click on the option already chosen leaves the time as it is.
+        time.sleep(DOUBLE_CLICK_GAP)
+        main.click(main.option2)
+        time.sleep(0.5)
+        self.assertEqual(main.label1.name, "60")
+
+        main.click(main.play)
+        started = time.monotonic()
+        main.wait_layout()
+        seen = []
+        while game.running() and time.monotonic() - started < 120:
+            try:
+                text = main.label1.name
+            except Exception:  # the program is ending
+                break
+            if not seen or seen[-1] != text:
+                seen.append(text)
+            time.sleep(0.2)
+        code = game.wait_exit(10)
+        elapsed = time.monotonic() - started
+        print("the program ended %.1f s after Play" % elapsed)
+        self.assertEqual(code, 0, "exit code")
+        self.assertGreater(elapsed, 55)
+        self.assertLess(elapsed, 75)
+        countdown = ["60"] + [" %d" % s for s in range(59, -1, -1)]
+        first = countdown.index(seen[0])
+        self.assertEqual(seen, [t for t in countdown[first:] if t in seen], "in order")
+        self.assertIn(seen[-1], countdown[-4:], "counted down to the end (read %r)" % seen)
+        self.assertGreater(len(seen), 40, "read once a second or so")
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""The game on time: choosing it, the countdown, and leaving it."""
+
+import time
+
+import harness
+
+# Label1 in a timed game: the countdown's texts, one leading blank each.
+COUNTDOWN = ["180"] + [" %d" % s for s in range(179, -1, -1)]
+
+# Where the timed game puts its labels in the client area: "Осталось",
+# the seconds, "секунд".
+TIMED_LABEL2 = (176, 18, 105, 25)
+TIMED_LABEL1 = (184, 56, 89, 33)
+TIMED_LABEL3 = (176, 96, 105, 25)
+
+
+class TimedGameTest(harness.SessionTestCase):
+
+    def test_options_set_the_label(self):
+        game, app, main = self.open_main()
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        self.assertTrue(main.option2.checked)
+        self.assertFalse(main.option1.checked)
+        main.click(main.option1)
+        harness.wait_for("the untimed label", lambda: main.label1.name == "Удачи")
+        self.assertTrue(main.option1.checked)
+        main.click(main.option2)
+        harness.wait_for("the countdown's start again", lambda: main.label1.name == "180")
+        self.assertTrue(game.running())
+        game.end()
+
+    def test_countdown_runs_by_the_second_and_escape_ends_the_game(self):
+        game, app, main = self.open_main()
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        # Option2 has the focus now; Enter still plays.
+        self.session.activate(main.xid)
+        self.session.key("Return")
+        started = time.monotonic()
+        main.wait_layout()
+
+        # The choice and Play go; "Осталось" above the seconds, "секунд" below.
+        harness.wait_for("the timed game's window", lambda: not (
+            main.option1.showing or main.option2.showing or main.play.showing))
+        self.assertTrue(main.exit.showing)
+        labels = main.labels()
+        self.assertIn("Осталось", labels)
+        self.assertIn("секунд", labels)
+        self.assertEqual(main.relative(labels["Осталось"]), TIMED_LABEL2)
+        self.assertEqual(main.relative(main.label1), TIMED_LABEL1)
+        self.assertEqual(main.relative(labels["секунд"]), TIMED_LABEL3)
+
+        # Each second takes one off, written with a leading blank.
+        seen = []
+        deadline = started + 10
+        while time.monotonic() < deadline:
+            text = main.label1.name
+            if not seen or seen[-1][0] != text:
+                seen.append((text, time.monotonic() - started))
+            if text == " 178":
+                break
+            time.sleep(0.05)
+        texts = [text for text, _ in seen]
+        self.assertEqual(texts[-1], " 178", "the label read %r" % texts)
+        first = COUNTDOWN.index(texts[0])
+        self.assertEqual(texts, COUNTDOWN[first:first + len(texts)], "one second at a time")
+        reached = seen[-1][1]
+        print("' 178' %.2f s after Play" % reached)
+        self.assertGreater(reached, 1.5)
+        self.assertLess(reached, 6.0)
+
+        # Esc ends the program at once.
+        self.session.activate(main.xid)
+        self.session.key("Escape")
+        self.assertExitsWithZero(game)
+
+    def test_exit_button_ends_a_timed_game(self):
+        game, app, main = self.open_main()
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        main.click(main.play)
+        harness.wait_for("the countdown", lambda: main.label1.name == " 179")
+        self.assertEqual(main.relative(main.exit), harness.EXIT)
+        main.click(main.exit)
+        self.assertExitsWithZero(game)
+
+
+if __name__ == "__main__":
+    harness.main()
