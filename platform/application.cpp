@@ -19,10 +19,10 @@ namespace {
 QIcon programIcon()
 {
     QIcon icon;
-    for (const char *size : {"16", "32"}) {
-        const QPixmap picture(QStringLiteral(":/icons/lightbulb-%1.xpm").arg(QLatin1String(size)));
-        icon.addPixmap(picture);
-        QPixmap doubled = picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (const char *name : {"lightbulb-16", "lightbulb-32"}) {
+        const QPixmap designed = picture(QLatin1String(name));
+        icon.addPixmap(designed);
+        QPixmap doubled = designed.scaled(designed.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         doubled.setDevicePixelRatio(2);
         icon.addPixmap(doubled);
     }

@@ -3,6 +3,7 @@
 #include "services.h"
 #include "soundpath.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -13,6 +14,13 @@
 #include <limits>
 
 namespace platform {
+
+QPixmap picture(const QString &name)
+{
+    QImageReader reader(QStringLiteral(":/icons/%1.xpm").arg(name), "XPM");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 void PushButton::setFaceColour(const QColor &colour)
 {

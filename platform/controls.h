@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QBasicTimer>
 #include <QCursor>
+#include <QPixmap>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,10 @@
 namespace platform {
 
 struct Services;
+
+// One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
+// read without asking every image plugin whether it knows the format.
+QPixmap picture(const QString &name);
 class SoundDevice;
 
 // A push button; given a face colour it is drawn as a raised solid panel.

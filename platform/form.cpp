@@ -30,11 +30,6 @@ QFont qtFont(const Font &font)
     QFont result(QString::fromUtf8(font.family));
     result.setPointSizeF(font.points);
     result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
-    // The face that stands in for a missing font may run wider than the
-    // designed one; slightly closer letters keep captions such as
-    // "Осталось" whole in their designed boxes.
-    if (QFontInfo(result).family() != result.family())
-        result.setLetterSpacing(QFont::PercentageSpacing, 95);
     return result;
 }
 
@@ -120,7 +115,7 @@ QObject *Form::create(const ControlSpec &spec)
         if (spec.flags & Centred)
             label->setAlignment(Qt::AlignCenter);
         if (spec.flags & DragClock) {
-            QPixmap clock(QStringLiteral(":/icons/clock-32.xpm"));
+            const QPixmap clock = picture(QStringLiteral("clock-32"));
             label->setDragIcon(QCursor(clock, clock.width() / 2, clock.height() / 2));
         }
         widget = label;
@@ -146,8 +141,10 @@ QObject *Form::create(const ControlSpec &spec)
     }
     widget->setObjectName(QLatin1String(spec.name));
     place(widget, spec.left, spec.top, spec.width, spec.height);
-    if (spec.font)
+    if (spec.font) {
         widget->setFont(qtFont(*spec.font));
+        m_designedFonts.push_back(widget);
+    }
     if (spec.tabIndex == NoTabStop)
         widget->setFocusPolicy(Qt::NoFocus);
     else if (spec.flags & TabFocusOnly)
@@ -155,6 +152,29 @@ QObject *Form::create(const ControlSpec &spec)
     if (spec.flags & Hidden)
         widget->hide();
     return widget;
+}
+
+void Form::finishBuild(const ControlSpec *const *specs, std::size_t count)
+{
+    setTabOrder(specs, count);
+    // Finding out which face stands in for a font reads the whole font
+    // database; queued, it comes after the window is mapped, still before
+    // its first paint.
+    QMetaObject::invokeMethod(this, &Form::fitStandInFonts, Qt::QueuedConnection);
+}
+
+void Form::fitStandInFonts()
+{
+    // The face that stands in for a missing font may run wider than the
+    // designed one; slightly closer letters keep captions such as
+    // "Осталось" whole in their designed boxes.
+    for (QWidget *widget : m_designedFonts) {
+        QFont font = widget->font();
+        if (QFontInfo(font).family() != font.family()) {
+            font.setLetterSpacing(QFont::PercentageSpacing, 95);
+            widget->setFont(font);
+        }
+    }
 }
 
 void Form::setTabOrder(const ControlSpec *const *specs, std::size_t count)
@@ -173,22 +193,20 @@ void Form::setTabOrder(const ControlSpec *const *specs, std::size_t count)
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    // Enter clicks the push button that has the focus, else the default
-    // button; Esc clicks the cancel button. Hidden buttons take no keys.
+    // Enter clicks the default button, Esc the cancel button, wherever the
+    // focus stands; hidden buttons take no keys. (The space bar clicks the
+    // focused button.)
     QPushButton *target = nullptr;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        target = qobject_cast<QPushButton *>(focusWidget());
-        if (!target)
-            target = m_defaultButton;
-    } else if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        target = m_defaultButton;
+    else if (event->key() == Qt::Key_Escape)
         target = m_cancelButton;
-    }
-    if (target && target->isVisible() && !event->isAutoRepeat()) {
-        target->click();
+    if (!target) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    if (!target)
-        QWidget::keyPressEvent(event);
+    if (target->isVisible() && !event->isAutoRepeat())
+        target->click();
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace platform {
 
@@ -109,7 +110,11 @@ protected:
 
 private:
     QObject *create(const ControlSpec &spec);
+    void finishBuild(const ControlSpec *const *specs, std::size_t count);
     void setTabOrder(const ControlSpec *const *specs, std::size_t count);
+    void fitStandInFonts();
+
+    std::vector<QWidget *> m_designedFonts;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
@@ -141,7 +146,7 @@ void Form::build(F *form, const Control<F> (&table)[N])
                 connect(option, &OptionButton::doubleClicked, form, row.onDoubleClick);
         }
     }
-    setTabOrder(specs, N);
+    finishBuild(specs, N);
 }
 
 } // namespace platform

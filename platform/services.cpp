@@ -7,10 +7,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QTime>
-#include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
@@ -59,51 +57,33 @@ public:
     }
 };
 
-// A sound effect that outlives its device while it still loads or plays,
-// so a sound cut short by the window going away plays to its end. It then
-// belongs to the application, and goes when it has finished, has failed,
-// or at the latest after MaxLength.
-class EffectDevice : public SoundDevice {
-public:
-    explicit EffectDevice(const QString &file)
-        : m_effect(new QSoundEffect)
-    {
-        m_effect->setSource(QUrl::fromLocalFile(file));
-    }
-    ~EffectDevice() override
-    {
-        QSoundEffect *effect = m_effect;
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading) {
-            delete effect;
-            return;
-        }
-        effect->setParent(QCoreApplication::instance());
-        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-            if (!effect->isPlaying())
-                effect->deleteLater();
-        });
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-            if (effect->status() == QSoundEffect::Error)
-                effect->deleteLater();
-        });
-        QTimer::singleShot(MaxLength, effect, &QObject::deleteLater);
-    }
-    void play() override { m_effect->play(); }
-
-private:
-    static constexpr int MaxLength = 10000; // ms
-
-    QSoundEffect *m_effect;
-};
-
+// Plays through the sound module, loaded at the first sound. A file that
+// the toolkit's loader would never finish is not handed to it.
 class EffectSoundSystem : public SoundSystem {
 public:
     std::unique_ptr<SoundDevice> open(const QString &localFile) override
     {
-        if (!isCompleteWav(localFile))
+        if (!isCompleteWav(localFile) || !loadModule())
             return nullptr;
-        return std::make_unique<EffectDevice>(localFile);
+        return std::unique_ptr<SoundDevice>(m_openEffect(localFile));
     }
+
+private:
+    using OpenEffect = SoundDevice *(*)(const QString &file);
+
+    bool loadModule()
+    {
+        if (!m_triedModule) {
+            m_triedModule = true;
+            QLibrary module(QCoreApplication::applicationDirPath()
+                            + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN "/kvadrilo-sound"));
+            m_openEffect = reinterpret_cast<OpenEffect>(module.resolve("kvadrilo_open_effect"));
+        }
+        return m_openEffect != nullptr;
+    }
+
+    bool m_triedModule = false;
+    OpenEffect m_openEffect = nullptr;
 };
 
 class QtProgramEnd : public ProgramEnd {

@@ -90,7 +90,13 @@ struct Game {
                                 QStringLiteral("/usr/share/kvadrilo")};
     ui::Forms forms{services};
 
-    Game() { forms.form1().show(); }
+    // The window shown and its first events handled, as the event loop
+    // would before the player can do anything.
+    Game()
+    {
+        forms.form1().show();
+        QCoreApplication::processEvents();
+    }
     ~Game() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     ui::MainWindow &form1() { return forms.form1(); }

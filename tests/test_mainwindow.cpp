@@ -222,7 +222,9 @@ private slots:
         QStringList order;
         QWidget *current = form.Option1;
         do {
-            if (current->focusPolicy() & Qt::TabFocus)
+            // Qt keeps only the selected option of a group a tab stop, as
+            // Windows does; both stand in the chain in their order.
+            if (current->focusPolicy() != Qt::NoFocus)
                 order << current->objectName();
             current = current->nextInFocusChain();
         } while (current != form.Option1);
@@ -238,6 +240,23 @@ private slots:
         QCOMPARE(game.form1().tile(1)->accessibleDescription(), QStringLiteral("ряд 1, столбец 1"));
         QCOMPARE(game.form1().tile(7)->accessibleDescription(), QStringLiteral("ряд 2, столбец 3"));
         QCOMPARE(game.form1().tile(16)->accessibleDescription(), QStringLiteral("ряд 4, столбец 4"));
+    }
+
+    // Enter means Play and only Play: with the focus on Exit, as after a
+    // click on Play hid the button, it does not end the game.
+    void enterNeverExits()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.Command18->setFocus();
+        QTest::keyClick(form.Command18, Qt::Key_Return);
+        QVERIFY(!game.ended());
+        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        chooseTimedGame(form);
+        QTest::mouseClick(form.Command17, Qt::LeftButton);
+        QVERIFY(!form.Command17->isVisible());
+        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Return);
+        QVERIFY(!game.ended());
     }
 
     void enterPlays()
