@@ -33,14 +33,14 @@ QFont qtFont(const Font &font)
     return result;
 }
 
-void setColours(QWidget *widget, const ControlSpec &spec, QPalette::ColorRole fore,
+void setColours(QWidget *widget, const ControlDefinition &definition, QPalette::ColorRole fore,
                 QPalette::ColorRole back)
 {
     QPalette palette = widget->palette();
-    if (spec.foreColour != DefaultColour)
-        palette.setColor(fore, colour(spec.foreColour));
-    if (spec.backColour != DefaultColour) {
-        palette.setColor(back, colour(spec.backColour));
+    if (definition.foreColour != DefaultColour)
+        palette.setColor(fore, colour(definition.foreColour));
+    if (definition.backColour != DefaultColour) {
+        palette.setColor(back, colour(definition.backColour));
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
@@ -53,23 +53,23 @@ void place(QWidget *control, int left, int top, int width, int height)
     control->setGeometry(twipsRect(left, top, width, height));
 }
 
-Form::Form(Services &services, const FormSpec &spec)
-    : QWidget(nullptr, (spec.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+Form::Form(Services &services, const FormDefinition &definition)
+    : QWidget(nullptr, (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
 {
     Qt::WindowFlags flags = windowFlags();
-    if (spec.flags & MinimizeBox)
+    if (definition.flags & MinimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (spec.flags & CloseBox)
+    if (definition.flags & CloseBox)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QString::fromUtf8(definition.title));
     // The toolkit's default font for push and option buttons: small enough
     // that every caption shows whole at its designed size.
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     // setGeometry() places the client area; move() would place the frame.
-    const QRect client = twipsRect(spec.left, spec.top, spec.width, spec.height);
+    const QRect client = twipsRect(definition.left, definition.top, definition.width, definition.height);
     setFixedSize(client.size());
     setGeometry(client);
 }
@@ -82,21 +82,21 @@ void Form::unload()
     deleteLater();
 }
 
-QObject *Form::create(const ControlSpec &spec)
+QObject *Form::create(const ControlDefinition &definition)
 {
-    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
+    const QString text = QString::fromUtf8(definition.text ? definition.text : "");
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (definition.kind) {
     case Kind::PushButton: {
         auto *button = new PushButton(text, this);
-        if (spec.backColour != DefaultColour)
-            button->setFaceColour(colour(spec.backColour));
-        setColours(button, spec, QPalette::ButtonText, QPalette::Button);
+        if (definition.backColour != DefaultColour)
+            button->setFaceColour(colour(definition.backColour));
+        setColours(button, definition, QPalette::ButtonText, QPalette::Button);
         button->setAutoFillBackground(false);
-        button->setDefault(spec.flags & DefaultButton);
-        if (spec.flags & DefaultButton)
+        button->setDefault(definition.flags & DefaultButton);
+        if (definition.flags & DefaultButton)
             m_defaultButton = button;
-        if (spec.flags & CancelButton)
+        if (definition.flags & CancelButton)
             m_cancelButton = button;
         widget = button;
         break;
@@ -104,17 +104,17 @@ QObject *Form::create(const ControlSpec &spec)
     case Kind::OptionButton: {
         auto *option = new OptionButton(this);
         option->setText(text);
-        option->setChecked(spec.flags & Selected);
+        option->setChecked(definition.flags & Selected);
         widget = option;
         break;
     }
     case Kind::Label: {
         auto *label = new Label(text, this);
-        setColours(label, spec, QPalette::WindowText, QPalette::Window);
-        label->setSingleBorder(spec.flags & SingleBorder);
-        if (spec.flags & Centred)
+        setColours(label, definition, QPalette::WindowText, QPalette::Window);
+        label->setSingleBorder(definition.flags & SingleBorder);
+        if (definition.flags & Centred)
             label->setAlignment(Qt::AlignCenter);
-        if (spec.flags & DragClock) {
+        if (definition.flags & DragClock) {
             const QPixmap clock = picture(QStringLiteral("clock-32"));
             label->setDragIcon(QCursor(clock, clock.width() / 2, clock.height() / 2));
         }
@@ -124,39 +124,39 @@ QObject *Form::create(const ControlSpec &spec)
     case Kind::TextBox: {
         auto *box = new TextBox(this);
         box->setText(text);
-        setColours(box, spec, QPalette::Text, QPalette::Base);
+        setColours(box, definition, QPalette::Text, QPalette::Base);
         box->setAutoFillBackground(false);
-        if (spec.flags & Centred)
+        if (definition.flags & Centred)
             box->setAlignment(Qt::AlignCenter);
         widget = box;
         break;
     }
     case Kind::MediaPlayer: {
         auto *player = new MediaPlayer(m_services, text, this);
-        player->setObjectName(QLatin1String(spec.name));
+        player->setObjectName(QLatin1String(definition.name));
         return player;
     }
     case Kind::Timer:
         return nullptr;
     }
-    widget->setObjectName(QLatin1String(spec.name));
-    place(widget, spec.left, spec.top, spec.width, spec.height);
-    if (spec.font) {
-        widget->setFont(qtFont(*spec.font));
+    widget->setObjectName(QLatin1String(definition.name));
+    place(widget, definition.left, definition.top, definition.width, definition.height);
+    if (definition.font) {
+        widget->setFont(qtFont(*definition.font));
         m_designedFonts.push_back(widget);
     }
-    if (spec.tabIndex == NoTabStop)
+    if (definition.tabIndex == NoTabStop)
         widget->setFocusPolicy(Qt::NoFocus);
-    else if (spec.flags & TabFocusOnly)
+    else if (definition.flags & TabFocusOnly)
         widget->setFocusPolicy(Qt::TabFocus);
-    if (spec.flags & Hidden)
+    if (definition.flags & Hidden)
         widget->hide();
     return widget;
 }
 
-void Form::finishBuild(const ControlSpec *const *specs, std::size_t count)
+void Form::finishBuild(const ControlDefinition *const *definitions, std::size_t count)
 {
-    setTabOrder(specs, count);
+    setTabOrder(definitions, count);
     // Finding out which face stands in for a font reads the whole font
     // database; queued, it comes after the window is mapped, still before
     // its first paint.
@@ -177,15 +177,15 @@ void Form::fitStandInFonts()
     }
 }
 
-void Form::setTabOrder(const ControlSpec *const *specs, std::size_t count)
+void Form::setTabOrder(const ControlDefinition *const *definitions, std::size_t count)
 {
-    std::vector<const ControlSpec *> order;
+    std::vector<const ControlDefinition *> order;
     for (std::size_t i = 0; i < count; ++i) {
-        if (specs[i]->tabIndex != NoTabStop)
-            order.push_back(specs[i]);
+        if (definitions[i]->tabIndex != NoTabStop)
+            order.push_back(definitions[i]);
     }
     std::sort(order.begin(), order.end(),
-              [](const ControlSpec *a, const ControlSpec *b) { return a->tabIndex < b->tabIndex; });
+              [](const ControlDefinition *a, const ControlDefinition *b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(control<QWidget>(order[i - 1]->name), control<QWidget>(order[i]->name));
     }

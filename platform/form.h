@@ -42,7 +42,7 @@ constexpr int NoTabStop = -1;
 // One control of a window definition. For a timer, `text` is unused and
 // `interval` is its interval in ms; for the multimedia control `text` is the
 // file name.
-struct ControlSpec {
+struct ControlDefinition {
     Kind kind;
     const char *name;
     int left, top, width, height; // twips
@@ -59,7 +59,7 @@ struct ControlSpec {
 // events run: click (or tick, for a timer) and double-click.
 template <class F>
 struct Control {
-    ControlSpec spec;
+    ControlDefinition definition;
     void (F::*onEvent)() = nullptr;
     void (F::*onDoubleClick)() = nullptr;
 };
@@ -72,7 +72,7 @@ enum WindowFlag : unsigned {
     DialogWindow = 1u << 2,
 };
 
-struct FormSpec {
+struct FormDefinition {
     const char *title;
     int left, top, width, height; // the client area, in twips
     unsigned flags;
@@ -92,7 +92,7 @@ public:
     T *control(const char *name) const { return findChild<T *>(QLatin1String(name)); }
 
 protected:
-    Form(Services &services, const FormSpec &spec);
+    Form(Services &services, const FormDefinition &definition);
 
     // Creates every control of the table, in its order, connecting its events
     // to F's handlers, then sets the tab order.
@@ -109,9 +109,9 @@ protected:
     Services &m_services;
 
 private:
-    QObject *create(const ControlSpec &spec);
-    void finishBuild(const ControlSpec *const *specs, std::size_t count);
-    void setTabOrder(const ControlSpec *const *specs, std::size_t count);
+    QObject *create(const ControlDefinition &definition);
+    void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
+    void setTabOrder(const ControlDefinition *const *definitions, std::size_t count);
     void fitStandInFonts();
 
     std::vector<QWidget *> m_designedFonts;
@@ -122,20 +122,20 @@ private:
 template <class F, std::size_t N>
 void Form::build(F *form, const Control<F> (&table)[N])
 {
-    const ControlSpec *specs[N];
+    const ControlDefinition *definitions[N];
     for (std::size_t i = 0; i < N; ++i) {
         const Control<F> &row = table[i];
-        specs[i] = &row.spec;
+        definitions[i] = &row.definition;
         QObject *object = nullptr;
-        if (row.spec.kind == Kind::Timer) {
+        if (row.definition.kind == Kind::Timer) {
             auto handler = row.onEvent;
             auto *timer = new Timer(m_services, [form, handler] { (form->*handler)(); }, this);
-            timer->setObjectName(QLatin1String(row.spec.name));
-            timer->setInterval(row.spec.interval);
-            timer->setEnabled(row.spec.flags & Enabled);
+            timer->setObjectName(QLatin1String(row.definition.name));
+            timer->setInterval(row.definition.interval);
+            timer->setEnabled(row.definition.flags & Enabled);
             continue;
         }
-        object = create(row.spec);
+        object = create(row.definition);
         if (auto *button = qobject_cast<PushButton *>(object)) {
             if (row.onEvent)
                 connect(button, &QPushButton::clicked, form, row.onEvent);
@@ -146,7 +146,7 @@ void Form::build(F *form, const Control<F> (&table)[N])
                 connect(option, &OptionButton::doubleClicked, form, row.onDoubleClick);
         }
     }
-    finishBuild(specs, N);
+    finishBuild(definitions, N);
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ constexpr Colour White = 0x00FFFFFF;
 constexpr Font EntryFont{"Times New Roman", 27.75, 400};
 constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 
-constexpr FormSpec Form3{"Введите время игры", 4410, 4275, 3315, 960, CloseBox | DialogWindow};
+constexpr FormDefinition Form3{"Введите время игры", 4410, 4275, 3315, 960, CloseBox | DialogWindow};
 
 using Row = Control<GameTimeDialog>;
 

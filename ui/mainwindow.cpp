@@ -21,7 +21,7 @@ constexpr Colour Blue = 0x00FF0000;
 constexpr Colour White = 0x00FFFFFF;
 constexpr Font LabelFont{"Comic Sans MS", 14.25, 700};
 
-constexpr FormSpec Form1{"Квадрило v1.2", 3945, 3270, 4215, 2670, MinimizeBox | CloseBox};
+constexpr FormDefinition Form1{"Квадрило v1.2", 3945, 3270, 4215, 2670, MinimizeBox | CloseBox};
 
 constexpr const char *TileNames[core::CellCount] = {
     "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
@@ -42,7 +42,7 @@ constexpr int tileTabIndex(int cell)
 // Tile of cell n: 41 pixels square on a 40 pixel pitch, so neighbours
 // overlap by one pixel. White numbers read well on the blue face. A click
 // leaves the keyboard focus where it was, so Enter still means Play.
-constexpr ControlSpec tile(int cell)
+constexpr ControlDefinition tile(int cell)
 {
     return {Kind::PushButton, TileNames[cell - 1],
             120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615,
