@@ -126,7 +126,6 @@ void Form::build(F *form, const Control<F> (&table)[N])
     for (std::size_t i = 0; i < N; ++i) {
         const Control<F> &row = table[i];
         definitions[i] = &row.definition;
-        QObject *object = nullptr;
         if (row.definition.kind == Kind::Timer) {
             auto handler = row.onEvent;
             auto *timer = new Timer(m_services, [form, handler] { (form->*handler)(); }, this);
@@ -135,7 +134,7 @@ void Form::build(F *form, const Control<F> (&table)[N])
             timer->setEnabled(row.definition.flags & Enabled);
             continue;
         }
-        object = create(row.definition);
+        QObject *object = create(row.definition);
         if (auto *button = qobject_cast<PushButton *>(object)) {
             if (row.onEvent)
                 connect(button, &QPushButton::clicked, form, row.onEvent);
