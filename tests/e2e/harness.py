@@ -246,8 +246,18 @@ class Session:
         process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), stdin=subprocess.DEVNULL,
                                    start_new_session=True, preexec_fn=_die_with_test, **kwargs)
         log.close()
+        process.name = name
         self.processes.append(process)
         return process
+
+    def health(self):
+        """What became of the servers: name and running, or how each ended."""
+        states = []
+        for process in self.processes:
+            code = process.poll()
+            states.append("%s %s" % (getattr(process, "name", process.args[0]),
+                                     "running" if code is None else "ended (%d)" % code))
+        return ", ".join(states)
 
     def _start_x(self):
         read_end, write_end = os.pipe()
@@ -612,11 +622,11 @@ class App:
     def windows(self):
         return [Widget(w) for w in _children(self.root) if w is not None]
 
-    def window(self, title, timeout=15.0, other_than=None):
+    def window(self, title, timeout=15.0):
         """The window with this title that shows (the newest, if several)."""
         def find():
             for w in reversed(self.windows()):
-                if w.name == title and w.showing and (other_than is None or w.node != other_than.node):
+                if w.name == title and w.showing:
                     return w
             return None
         return wait_for("the accessible window " + title, find, timeout)
@@ -641,15 +651,16 @@ class App:
 class MainWindow:
     """The main window: its X window, and its controls as the tree shows them."""
 
-    def __init__(self, session, app, replacing=None, timeout=20.0):
-        """replacing: the main window that this one takes the place of."""
+    def __init__(self, session, app, timeout=20.0):
+        """The main window that shows; there must be one only."""
         self.session = session
         self.app = app
-        pid = app.game.pid
-        old_xid = replacing.xid if replacing else None
-        self.xid = wait_for("the main window", lambda: [
-            w for w in session.find_windows(MAIN_TITLE, pid) if w != old_xid], timeout)[0]
-        self.window = app.window(MAIN_TITLE, timeout, replacing.window if replacing else None)
+        shown = wait_for("the main window", lambda: session.find_windows(MAIN_TITLE, app.game.pid),
+                         timeout)
+        if len(shown) != 1:
+            raise AssertionError("%d main windows show" % len(shown))
+        self.xid = shown[0]
+        self.window = app.window(MAIN_TITLE, timeout)
         client = session.client_geometry(self.xid)
 
         def controls():
@@ -767,6 +778,7 @@ class SessionTestCase(unittest.TestCase):
                 game.log()[-4000:]))
             if path:
                 sys.stderr.write("screenshot: %s\n" % path)
+            sys.stderr.write("servers: %s\n" % self.session.health())
 
     def open_main(self, program=None):
         """Starts the program; its accessibility tree and main window."""
@@ -800,6 +812,11 @@ class SessionTestCase(unittest.TestCase):
         box = app.window(WIN_TITLE)
         return xid, box
 
+    def main_after_win(self, app, box_xid):
+        """Once the win message has closed: the main window that shows then."""
+        wait_for("the message to close", lambda: self.session.window_gone(box_xid))
+        return MainWindow(self.session, app)
+
     def assertInitialState(self, main):
         """All tiles blank, the untimed game chosen, "Удачи", at the designed place."""
         self.assertEqual(main.client(), MAIN_CLIENT)
@@ -823,9 +840,11 @@ def main():
     options.sound_file = os.path.join(options.stage, options.datadir, "kvadrilo", SOUND_FILE)
     SessionTestCase.options = options
 
-    # ctest ends a test that runs too long with SIGTERM: clean up all the same.
+    # ctest ends a test that runs too long with SIGTERM: clean up all the
+    # same. unittest takes any other exception for the case's failure and
+    # goes on to the next case; KeyboardInterrupt ends the run.
     def on_term(signum, frame):
-        raise SystemExit(128 + signum)
+        raise KeyboardInterrupt("ended by signal %d" % signum)
     signal.signal(signal.SIGTERM, on_term)
     # One session for the whole program: pyatspi keeps the first bus it meets.
     with Session(options.artifacts) as session:

@@ -4,7 +4,7 @@
 import time
 
 import harness
-from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT
+from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT, MAIN_TITLE
 
 # The dialog's controls in its client area: the entry, ОК, МИН.
 ENTRY = (8, 8, 137, 50)
@@ -25,10 +25,16 @@ class DialogTestCase(harness.SessionTestCase):
         """Double-clicks the timed option; the dialog's X window and tree."""
         main.click(main.option2, repeat=2)
         xid = self.session.wait_window(DIALOG_TITLE, game.pid)
-        harness.wait_for("the main window to hide", lambda: self.session.window_gone(main.xid))
+        harness.wait_for("the main window to hide",
+                         lambda: not self.session.find_windows(MAIN_TITLE, game.pid))
         harness.wait_for("the main window to leave the tree", lambda: not main.window.showing)
         dialog = app.window(DIALOG_TITLE)
         return xid, dialog
+
+    def main_back(self, app, dialog_xid):
+        """Once the dialog has gone: the main window that shows again."""
+        harness.wait_for("the dialog to close", lambda: self.session.window_gone(dialog_xid))
+        return harness.MainWindow(self.session, app)
 
     def dialog_controls(self, app, dialog):
         entry = app.find(dialog, lambda w: w.role == "text", "the entry")
@@ -69,9 +75,7 @@ class GameTimeDialogTest(DialogTestCase):
         self.assertEqual(entry.node.queryText().getText(0, -1), "")
 
         self.session.click_close_box(xid)
-        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
-        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
-        harness.wait_for("the main window in the tree", lambda: main.window.showing)
+        main = self.main_back(app, xid)
         self.assertEqual(self.state(main), before)
         self.assertEqual(main.client(), MAIN_CLIENT)
 
@@ -94,14 +98,14 @@ class GameTimeDialogTest(DialogTestCase):
                 self.enter(box_xid, "")
                 harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
                 self.assertFalse(self.session.window_gone(xid), "the dialog stays")
-                self.assertTrue(self.session.window_gone(main.xid), "the main window stays hidden")
+                self.assertEqual(self.session.find_windows(MAIN_TITLE, game.pid), [],
+                                 "the main window stays hidden")
 
         # The entry keeps what was typed; cleared, it takes two minutes.
         self.session.activate(xid)
         self.session.key("ctrl+a", "BackSpace")
         self.enter(xid, "2")
-        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
-        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
+        main = self.main_back(app, xid)
         harness.wait_for("two minutes", lambda: main.label1.name == "120")
         game.end()
 
@@ -112,8 +116,7 @@ class OneMinuteGameTest(DialogTestCase):
         game, app, main = self.open_main()
         xid, dialog = self.open_dialog(game, app, main)
         self.enter(xid, "1")
-        harness.wait_for("the dialog to close", lambda: self.session.window_gone(xid))
-        harness.wait_for("the main window back", lambda: not self.session.window_gone(main.xid))
+        main = self.main_back(app, xid)
         harness.wait_for("one minute", lambda: main.label1.name == "60")
         self.assertEqual(main.client(), MAIN_CLIENT)
         self.assertTrue(main.option2.checked)

@@ -76,7 +76,7 @@ class WinSoundTest(harness.SessionTestCase):
             box_xid, box = self.wait_win_message(app, game)
             self.session.activate(box_xid)
             self.session.key("Return")
-            harness.MainWindow(self.session, app, replacing=main)
+            self.main_after_win(app, box_xid)
             self.wait_loud(recording)
             time.sleep(2.0)
         expected = wav_span(self.options.sound_file, 0.02)
@@ -105,7 +105,7 @@ class WinSoundTest(harness.SessionTestCase):
         # The game goes on as after any win.
         self.session.activate(box_xid)
         self.session.key("Return")
-        fresh = harness.MainWindow(self.session, app, replacing=main)
+        fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         self.assertTrue(game.running())
         game.end()

@@ -82,9 +82,7 @@ class PlayTest(harness.SessionTestCase):
         self.assertEqual([b.name for b in buttons], ["ОК"])
 
         self.session.click_rect(buttons[0].extents())
-        harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
-        fresh = harness.MainWindow(self.session, app, replacing=main)
-        self.assertTrue(self.session.window_gone(main.xid))
+        fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         # One win, one message.
         time.sleep(0.5)
@@ -111,7 +109,7 @@ class PlayTest(harness.SessionTestCase):
         app.find_named(box, "label", WIN_TEXT)
         self.session.activate(box_xid)
         self.session.key("Return")
-        fresh = harness.MainWindow(self.session, app, replacing=main)
+        fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         self.assertEqual(fresh.client(), MAIN_CLIENT)
         game.end()
@@ -131,7 +129,7 @@ class PlayTest(harness.SessionTestCase):
 
         self.session.activate(box_xid)
         self.session.key("Return")
-        fresh = harness.MainWindow(self.session, app, replacing=main)
+        fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         # The fresh window's clock is not running: the label keeps "Удачи".
         time.sleep(1.5)
