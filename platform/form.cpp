@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QtMath>
 
 #include <algorithm>
 #include <vector>
@@ -115,8 +116,15 @@ QObject *Form::create(const ControlDefinition &definition)
         if (definition.flags & Centred)
             label->setAlignment(Qt::AlignCenter);
         if (definition.flags & DragClock) {
-            const QPixmap clock = picture(QStringLiteral("clock-32"));
-            label->setDragIcon(QCursor(clock, clock.width() / 2, clock.height() / 2));
+            // On a dense screen the picture is enlarged pixel for pixel,
+            // so the pointer stays as sharp as the pixel art.
+            const int ratio = qCeil(devicePixelRatioF());
+            QPixmap clock = picture(QStringLiteral("clock-32"));
+            if (ratio > 1) {
+                clock = clock.scaled(clock.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                clock.setDevicePixelRatio(ratio);
+            }
+            label->setDragIcon(QCursor(clock, 16, 16));
         }
         widget = label;
         break;

@@ -163,7 +163,9 @@ private slots:
         const QRect place = label->geometry();
         QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QCOMPARE(label->cursor().shape(), Qt::BitmapCursor);
-        QCOMPARE(label->cursor().pixmap().size(), QSize(32, 32));
+        const QPixmap clock = label->cursor().pixmap();
+        QCOMPARE(clock.deviceIndependentSize(), QSizeF(32, 32));
+        QCOMPARE(clock.devicePixelRatio(), std::ceil(form.devicePixelRatioF()));
         QTest::mouseMove(label, QPoint(60, 40));
         QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(-100, 40));
         QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
