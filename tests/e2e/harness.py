@@ -284,9 +284,9 @@ class Session:
 
     def _start_window_manager(self):
         self.openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_for("the window manager", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-            capture_output=True).stdout, timeout=30)
+        # openbox reads its default settings: the private home has none.
+        wait_for("the window manager", lambda: b"window id" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, timeout=30)
 
     def _start_dbus(self):
         bus = os.path.join(self.tmp, "bus")
@@ -353,15 +353,16 @@ class Session:
 
     # -- tools --
 
-    def run(self, argv, check=True, **kwargs):
+    def run(self, argv, check=True, timeout=60, **kwargs):
+        """Runs a tool in the session; a tool that hangs fails the test."""
         return subprocess.run(argv, env=self.env, capture_output=True, check=check,
-                              stdin=subprocess.DEVNULL, **kwargs)
+                              stdin=subprocess.DEVNULL, timeout=timeout, **kwargs)
 
     def temp_path(self, name):
         return os.path.join(self.tmp, name)
 
     def start_game(self, program):
-        """Starts the program and waits for its main window."""
+        """Starts the program with the session's servers and accessibility on."""
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -374,7 +375,7 @@ class Session:
         return game
 
     def screenshot(self):
-        """The whole screen as (width, height, rgb bytes)."""
+        """The whole screen, as a Picture."""
         data = self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout
         return _parse_ppm(data)
 
@@ -426,7 +427,7 @@ class Session:
                  timeout=10)
 
     def move_window(self, window, x, y):
-        self.run(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)], check=False)
+        self.run(["xdotool", "windowmove", str(window), str(x), str(y)], check=False)
 
     # -- input --
 
@@ -649,7 +650,9 @@ class App:
 
 
 class MainWindow:
-    """The main window: its X window, and its controls as the tree shows them."""
+    """The main window: its X window, and its controls as the tree shows them.
+
+    Made while the window is as it opens (Label1 is found at its place)."""
 
     def __init__(self, session, app, timeout=20.0):
         """The main window that shows; there must be one only."""
