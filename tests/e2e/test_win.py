@@ -112,6 +112,10 @@ class PlayTest(harness.SessionTestCase):
         fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         self.assertEqual(fresh.client(), MAIN_CLIENT)
+        # The focus is back on the first option: Enter plays again.
+        self.session.activate(fresh.xid)
+        self.session.key("Return")
+        fresh.wait_layout()
         game.end()
 
     def test_win_in_a_timed_game_stops_the_clock_and_resets(self):
@@ -127,8 +131,8 @@ class PlayTest(harness.SessionTestCase):
         time.sleep(1.5)
         self.assertEqual(main.label1.name, shown)
 
-        self.session.activate(box_xid)
-        self.session.key("Return")
+        # The message's close box closes it as well as its button.
+        self.session.click_close_box(box_xid)
         fresh = self.main_after_win(app, box_xid)
         self.assertInitialState(fresh)
         # The fresh window's clock is not running: the label keeps "Удачи".
