@@ -520,20 +520,6 @@ private slots:
         QVERIFY(old.isNull());
     }
 
-    // The main window's close box while the win message is open ends the
-    // program; no reset follows.
-    void closeBoxUnderTheWinMessage()
-    {
-        Game game;
-        ui::MainWindow &form = game.form1();
-        game.setBoard(SolvedBoard);
-        game.messageBoxes.whileOpen = [&] { form.close(); };
-        form.Timer1->tick();
-        QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
-        QCOMPARE(&game.form1(), &form);
-        QCOMPARE(game.board(), SolvedBoard);
-    }
-
     void winWithoutSoundFile()
     {
         Game game;

@@ -219,9 +219,6 @@ void MainWindow::winHandling()
     MediaPlayer1->command(QStringLiteral("open"));
     MediaPlayer1->command(QStringLiteral("play"));
     showMessage(m_services, this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
-    // The close box still works under the message; then nothing follows.
-    if (m_services.ended)
-        return;
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     // A win found while the game time dialog is up (the board solved just
