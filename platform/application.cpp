@@ -55,9 +55,12 @@ void setUpApplication(QApplication &app)
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comfortaa"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 
-    static QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // Nothing shows the toolkit's texts before the first events are handled.
+    QMetaObject::invokeMethod(&app, [] {
+        static QTranslator qtTexts;
+        if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts);
+    }, Qt::QueuedConnection);
 }
 
 } // namespace platform

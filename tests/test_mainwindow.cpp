@@ -5,6 +5,7 @@
 #include "application.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QFontInfo>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -64,6 +65,16 @@ class TestMainWindow : public QObject {
 private slots:
     // The application as the program sets it up: names, icon, fonts.
     void initTestCase() { platform::setUpApplication(*qApp); }
+
+    // The toolkit's own texts (a text box's menu) are Russian too, once the
+    // first events have been handled.
+    void toolkitTextsAreRussian()
+    {
+        Game game;
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        QVERIFY2(copy != u"&Copy" && copy.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))),
+                 qPrintable(copy));
+    }
 
     void window()
     {
