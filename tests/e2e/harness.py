@@ -16,6 +16,7 @@ import argparse
 import ctypes
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -99,6 +100,10 @@ class Timeout(AssertionError):
     pass
 
 
+class Ended(AssertionError):
+    """What a wait is for can no longer come: wait_for gives up at once."""
+
+
 def wait_for(what, probe, timeout=15.0, interval=0.05):
     """Polls probe() until it returns something true; returns that value."""
     deadline = time.monotonic() + timeout
@@ -106,6 +111,8 @@ def wait_for(what, probe, timeout=15.0, interval=0.05):
     while True:
         try:
             last = probe()
+        except Ended:
+            raise
         except Exception as error:  # the thing may not exist yet
             last = error
         else:
@@ -125,6 +132,15 @@ _libc = ctypes.CDLL(None, use_errno=True)
 def _die_with_test():
     # A test killed outright takes its servers with it.
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def no_core_dumps():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def _game_preexec():
+    _die_with_test()
+    no_core_dumps()
 
 
 def _marked_pids(marker):
@@ -175,6 +191,16 @@ class Game:
         except subprocess.TimeoutExpired:
             raise Timeout("the program did not end within %.0f s" % timeout) from None
 
+    def wait_window(self, title, timeout=15.0):
+        """The program's visible X window with this title; fails at once
+        when the program ends first."""
+        def probe():
+            if not self.running():
+                raise Ended("the program ended with %d before showing %r"
+                            % (self.process.returncode, title))
+            return self.session.find_windows(title, self.pid)
+        return wait_for("the window " + title, probe, timeout)[0]
+
     def log(self):
         try:
             with open(self.log_path, errors="replace") as f:
@@ -189,8 +215,9 @@ class Game:
 class Session:
     """Private X, window manager, D-Bus/AT-SPI and PulseAudio for one test program."""
 
-    def __init__(self, artifacts=None):
+    def __init__(self, artifacts=None, screen=(1024, 768)):
         self.artifacts = artifacts
+        self.screen = screen
         self.processes = []
         self.games = []
         self.tmp = None
@@ -263,7 +290,8 @@ class Session:
         read_end, write_end = os.pipe()
         try:
             self.xvfb = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                             "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                             "%dx%dx24" % self.screen, "-nolisten", "tcp",
+                                             "-noreset"],
                                     pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -361,15 +389,24 @@ class Session:
     def temp_path(self, name):
         return os.path.join(self.tmp, name)
 
-    def start_game(self, program):
-        """Starts the program with the session's servers and accessibility on."""
+    def start_game(self, program, args=(), **changes):
+        """Starts the program with the session's servers, on xcb with
+        accessibility on unless changes say otherwise: each sets a variable
+        of its environment, or with None removes it. It runs in the
+        session's folder and leaves no core dump."""
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        for name, value in changes.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         log_path = os.path.join(self.tmp, "game-%d.log" % len(self.games))
         with open(log_path, "wb") as log:
-            process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, preexec_fn=_die_with_test)
+            process = subprocess.Popen([program, *args], env=env, cwd=self.tmp,
+                                       stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=subprocess.STDOUT, preexec_fn=_game_preexec)
         game = Game(self, process, log_path)
         self.games.append(game)
         return game
@@ -414,9 +451,13 @@ class Session:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
 
+    def xprop(self, window, *args):
+        """What xprop shows of the window's properties, as text."""
+        return self.run(["xprop", "-id", str(window), *args]).stdout.decode()
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the window manager's frame."""
-        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).stdout.decode()
+        out = self.xprop(window, "_NET_FRAME_EXTENTS")
         numbers = re.findall(r"\d+", out.split("=", 1)[1])
         return tuple(int(n) for n in numbers)
 

@@ -52,21 +52,17 @@ def snapshot(pid):
 class Accessibility(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = support.Desktop(accessibility=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+        cls.desktop = cls.enterClassContext(support.desktop())
 
     def setUp(self):
-        self.game = self.desktop.start_game(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.addCleanup(self.desktop.processes.stop, self.game)
-        self.main_window = self.desktop.find_window(support.WINDOW_TITLE, self.game)
+        self.game = support.start_game(self.desktop, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.addCleanup(self.game.end)
+        self.main_window = self.game.wait_window(support.WINDOW_TITLE, support.PATIENCE)
 
     def windows(self):
         result = subprocess.run(
             [sys.executable, os.path.abspath(__file__), "--snapshot", str(self.game.pid)],
-            capture_output=True, text=True, timeout=support.PATIENCE, env=self.desktop.env())
+            capture_output=True, text=True, timeout=support.PATIENCE, env=self.desktop.env)
         if result.returncode != 0:
             raise AssertionError("reading the accessibility tree failed:\n" + result.stderr)
         return json.loads(result.stdout) or []
@@ -78,7 +74,7 @@ class Accessibility(unittest.TestCase):
                 if window["name"] == title and window["showing"] and condition(window):
                     return window
             return None
-        return support.wait_for("the accessible window " + title, probe)
+        return support.wait_for("the accessible window " + title, probe, support.PATIENCE)
 
     @staticmethod
     def tiles(window):
@@ -108,8 +104,8 @@ class Accessibility(unittest.TestCase):
                                  [left + 8 + 40 * (column - 1), top + 8 + 40 * (row - 1), 41, 41])
 
         # Enter presses Играть, the default button.
-        self.desktop.xdotool("windowfocus", "--sync", self.main_window)
-        self.desktop.xdotool("key", "Return")
+        self.desktop.activate(self.main_window)
+        self.desktop.key("Return")
         window = self.wait_for_window(
             support.WINDOW_TITLE,
             lambda window: all(tile["name"] for (row, column), tile in self.tiles(window).items()
@@ -127,8 +123,7 @@ class Accessibility(unittest.TestCase):
         self.assertEqual(len(timed), 1)
         x, y, width, height = timed[0]["extents"]
         self.assertEqual((x - left, y - top), (184, 72))
-        self.desktop.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
-        self.desktop.xdotool("click", "--repeat", "2", "--delay", "50", "1")
+        self.desktop.click_at(x + width // 2, y + height // 2, repeat=2)
 
         dialog = self.wait_for_window("Введите время игры")
         self.assertEqual(dialog["role"], "dialog")

@@ -1,19 +1,19 @@
 """Shared pieces of the packaging tests: the paths CTest passes, running
-commands, a private X server and a private D-Bus session with the
-accessibility bus. Every test gets its own temporary folder, X display and
-buses, so the tests may run in parallel."""
+commands, installing, and reading desktop entries, PNG and ELF files. The
+private X server, window manager and buses come from the end-to-end tests'
+harness; every test program gets its own, so the tests may run in
+parallel."""
 
 import argparse
 import os
-import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+from harness import Session, no_core_dumps, wait_for  # noqa: E402,F401
 
 # Filled from the command line by main().
 BUILD_DIR = None
@@ -70,167 +70,22 @@ def run(args, timeout=PATIENCE, check=True, **kwargs):
     return result
 
 
-def wait_for(what, probe, timeout=PATIENCE, interval=0.1):
-    """Calls probe() until it returns something true, and returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
-        time.sleep(interval)
+def desktop():
+    """A private desktop for a test program, to enter as a context: an X
+    screen larger than the window at twice the scale, a window manager and
+    the buses."""
+    return Session(screen=(1280, 1024))
 
 
-def no_core_dumps():
-    import resource
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-
-
-class Processes:
-    """Processes a test started, each in its own process group, ended by
-    their ids when the test is done."""
-
-    def __init__(self):
-        self.started = []
-
-    def start(self, args, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(args, start_new_session=True, **kwargs)
-        self.started.append(process)
-        return process
-
-    def stop(self, process):
-        if process.poll() is None:
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-        else:
-            # The leader is gone; what it started may still be in its group.
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except (ProcessLookupError, PermissionError):
-                pass
-        for stream in (process.stdout, process.stderr):
-            if stream:
-                stream.close()
-
-    def stop_all(self):
-        while self.started:
-            self.stop(self.started.pop())
-
-
-class Desktop:
-    """A private X server (Xvfb picks a free display number itself) and,
-    when asked, a private D-Bus session with the accessibility bus."""
-
-    def __init__(self, accessibility=False):
-        self.processes = Processes()
-        self.folder = tempfile.mkdtemp(prefix="kvadrilo-desktop-")
-        self.runtime = os.path.join(self.folder, "runtime")
-        os.mkdir(self.runtime, 0o700)
-        try:
-            self._start_x()
-            self.bus_address = None
-            if accessibility:
-                self._start_buses()
-        except BaseException:
-            self.close()
-            raise
-
-    def _start_x(self):
-        read_end, write_end = os.pipe()
-        self.x = self.processes.start(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number
-
-    def _start_buses(self):
-        bus = self.processes.start(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-            stdout=subprocess.PIPE, text=True, env=self.env())
-        self.bus_address = bus.stdout.readline().strip()
-        if not self.bus_address:
-            raise AssertionError("dbus-daemon did not start")
-        launcher = None
-        for folder in ("/usr/libexec", "/usr/lib/at-spi2-core"):
-            candidate = os.path.join(folder, "at-spi-bus-launcher")
-            if os.access(candidate, os.X_OK):
-                launcher = candidate
-                break
-        if not launcher:
-            raise AssertionError("at-spi-bus-launcher not found (package at-spi2-core)")
-        self.processes.start([launcher, "--launch-immediately"], env=self.env())
-
-        def accessibility_bus_up():
-            result = run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                         env=self.env(), check=False)
-            return result.returncode == 0 and "unix:" in result.stdout
-        wait_for("the accessibility bus", accessibility_bus_up)
-
-    def env(self, **changes):
-        """The environment of a program on this desktop."""
-        base = dict(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
-                    WAYLAND_DISPLAY=None, QT_QPA_PLATFORM=None, XDG_SESSION_TYPE=None,
-                    QT_SCALE_FACTOR=None, AT_SPI_BUS_ADDRESS=None,
-                    # No bus is no reason to start one (D-Bus would autolaunch).
-                    DBUS_SESSION_BUS_ADDRESS=getattr(self, "bus_address", None)
-                    or "unix:path=" + os.path.join(self.folder, "no-bus"))
-        base.update(changes)
-        return utf8_env(**base)
-
-    def start_game(self, args=(), stderr=subprocess.DEVNULL, **changes):
-        return self.processes.start([PROGRAM, *args], env=self.env(**changes),
-                                    cwd=self.folder, preexec_fn=no_core_dumps, stderr=stderr)
-
-    def xdotool(self, *args, check=True):
-        return run(["xdotool", *args], env=self.env(), check=check)
-
-    def find_window(self, title, process=None):
-        """The id of the visible window with this title (of this process)."""
-        pattern = "^" + title.replace(".", "\\.") + "$"
-
-        def probe():
-            if process is not None and process.poll() is not None:
-                raise AssertionError("the game ended with %d before showing %r"
-                                     % (process.returncode, title))
-            criteria = ["--pid", str(process.pid)] if process is not None else []
-            found = self.xdotool("search", "--all", "--onlyvisible", *criteria,
-                                 "--name", pattern, check=False)
-            ids = found.stdout.split()
-            return ids[0] if ids else None
-        return wait_for("the window " + title, probe)
-
-    def xprop(self, window, *args):
-        return run(["xprop", "-id", window, *args], env=self.env()).stdout
-
-    def geometry(self, window):
-        """(x, y, width, height) of a window's client area on the screen."""
-        info = run(["xwininfo", "-id", window], env=self.env()).stdout
-        values = {}
-        for line in info.splitlines():
-            key, _, value = line.strip().partition(":")
-            values[key] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
-
-    def close(self):
-        self.processes.stop_all()
-        shutil.rmtree(self.folder, ignore_errors=True)
+def start_game(session, args=(), **changes):
+    """Starts the built program on the session's desktop as a desktop
+    starts it: the toolkit picks the platform, accessibility is off unless
+    asked for, and the locale is UTF-8. changes set (or with None remove)
+    variables of its environment."""
+    environment = dict(QT_QPA_PLATFORM=None, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None,
+                       LC_ALL="C.UTF-8", LANGUAGE=None)
+    environment.update(changes)
+    return session.start_game(PROGRAM, args, **environment)
 
 
 def install(prefix):

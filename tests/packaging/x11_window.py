@@ -1,11 +1,9 @@
-"""The game's main window as the X desktop sees it (a private Xvfb, no window
-manager): its class for matching the desktop entry, title, icon, and its
+"""The game's main window as the X desktop sees it (a private X server and
+window manager): its class for matching the desktop entry, title, icon, and its
 place and size, also at twice the scale and in a Wayland session with
 XWayland."""
 
 import os
-import subprocess
-import tempfile
 import unittest
 
 import support
@@ -28,19 +26,16 @@ def icons(xprop_output):
 class X11Window(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = support.Desktop()
+        cls.desktop = cls.enterClassContext(support.desktop())
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
-    def show_game(self, args=(), stderr=subprocess.DEVNULL, **changes):
-        game = self.desktop.start_game(args, stderr=stderr, **changes)
-        self.addCleanup(self.desktop.processes.stop, game)
-        return self.desktop.find_window(support.WINDOW_TITLE, game)
+    def show_game(self, args=(), **changes):
+        """The game's main window, and the game."""
+        game = support.start_game(self.desktop, args, **changes)
+        self.addCleanup(game.end)
+        return game.wait_window(support.WINDOW_TITLE, support.PATIENCE), game
 
     def test_class_title_and_icon(self):
-        window = self.show_game()
+        window, _ = self.show_game()
         self.assertEqual(self.desktop.xprop(window, "WM_CLASS").strip(),
                          'WM_CLASS(STRING) = "kvadrilo", "kvadrilo"')
         entry = support.read_desktop_entry(os.path.join(
@@ -66,24 +61,22 @@ class X11Window(unittest.TestCase):
                 ("designed", {}, (263, 218, 281, 178)),
                 ("twice the scale", dict(QT_SCALE_FACTOR="2"), (526, 436, 562, 356))]:
             with self.subTest(name):
-                window = self.show_game(**changes)
-                self.assertEqual(self.desktop.geometry(window), expected)
+                window, _ = self.show_game(**changes)
+                self.assertEqual(self.desktop.client_geometry(window), expected)
                 self.doCleanups()
 
     def test_x11_preferred_in_a_wayland_session(self):
         # In a Wayland session the toolkit would try Wayland first, and say
         # so on stderr when that fails (the compositor here does not exist).
-        with tempfile.TemporaryFile("w+", encoding="utf-8") as err:
-            window = self.show_game(stderr=err, WAYLAND_DISPLAY="kvadrilo-no-such-compositor",
-                                    XDG_SESSION_TYPE="wayland")
-            self.assertEqual(self.desktop.geometry(window), (263, 218, 281, 178))
-            self.doCleanups()
-            err.seek(0)
-            self.assertNotIn("wayland", err.read().lower())
+        window, game = self.show_game(WAYLAND_DISPLAY="kvadrilo-no-such-compositor",
+                                      XDG_SESSION_TYPE="wayland")
+        self.assertEqual(self.desktop.client_geometry(window), (263, 218, 281, 178))
+        self.doCleanups()
+        self.assertNotIn("wayland", game.log().lower())
 
     def test_display_option(self):
-        window = self.show_game(["-display", self.desktop.display], DISPLAY=None)
-        self.assertEqual(self.desktop.geometry(window)[2:], (281, 178))
+        window, _ = self.show_game(["-display", self.desktop.env["DISPLAY"]], DISPLAY=None)
+        self.assertEqual(self.desktop.client_geometry(window)[2:], (281, 178))
 
 
 if __name__ == "__main__":
