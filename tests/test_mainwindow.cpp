@@ -57,6 +57,13 @@ void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, 
     QCOMPARE(control->isVisibleTo(&form), visible);
 }
 
+// Chooses the timed game and plays.
+void startTimedGame(ui::MainWindow &form)
+{
+    chooseTimedGame(form);
+    form.Command17->click();
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -293,8 +300,7 @@ private slots:
         Game game;
         ui::MainWindow &form = game.form1();
         if (timedGameRunning) {
-            chooseTimedGame(form);
-            form.Command17->click();
+            startTimedGame(form);
             form.Timer2->tick();
         }
         QWidget *focus = form.focusWidget() ? form.focusWidget() : &form;
@@ -312,8 +318,7 @@ private slots:
     {
         Game game;
         ui::MainWindow &form = game.form1();
-        chooseTimedGame(form);
-        form.Command17->click();
+        startTimedGame(form);
         game.random.value = 0.9;
         QTest::keyClick(&form, Qt::Key_Return);
         QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
@@ -460,8 +465,7 @@ private slots:
         QFETCH(bool, visible);
         Game game;
         ui::MainWindow &form = game.form1();
-        chooseTimedGame(form);
-        form.Command17->click();
+        startTimedGame(form);
         QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
         QCOMPARE(form.Label1->text(), QStringLiteral("180"));
         QCOMPARE(form.Timer2->interval(), 1000);
@@ -555,8 +559,7 @@ private slots:
         QFETCH(bool, visible);
         Game game;
         ui::MainWindow &form = game.form1();
-        chooseTimedGame(form);
-        form.Command17->click();
+        startTimedGame(form);
         for (int i = 0; i < 10; ++i)
             form.Timer2->tick();
         form.move(20, 30);
@@ -592,8 +595,7 @@ private slots:
         QFETCH(bool, foundByCountdown);
         Game game;
         ui::MainWindow &form = game.form1();
-        chooseTimedGame(form);
-        form.Command17->click();
+        startTimedGame(form);
         form.Timer2->tick();
         game.setBoard(SolvedBoard);
         QStringList countdownUnderTheMessage;
