@@ -98,15 +98,8 @@ class DebianPackage(unittest.TestCase):
                     self.assertEqual(mode[1:], "rwxr-xr-x")
                 else:
                     self.assertEqual(mode, "-rw-r--r--")
-        expected = ["./usr/bin/kvadrilo",
-                    "./usr/share/applications/%s.desktop" % support.APP_ID,
-                    "./usr/share/metainfo/%s.metainfo.xml" % support.APP_ID,
-                    "./usr/share/man/man6/kvadrilo.6.gz",
-                    "./usr/share/man/ru/man6/kvadrilo.6.gz",
-                    "./usr/share/kvadrilo/drive_c/Program Files/Plus!/THEMES/"
-                    "Бейсбол - восклицание.wav"]
-        expected += ["./usr/share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)
-                     for size in support.ICON_SIZES]
+        expected = ["./usr/" + name for name in support.PROGRAM_FILES
+                    + tuple(support.installed_files(man_suffix=".gz"))]
         for name in expected:
             with self.subTest(name):
                 self.assertIn(name, entries)

@@ -30,17 +30,12 @@ class InstalledTree(unittest.TestCase):
         return os.path.join(cls.prefix, relative)
 
     def test_standard_places(self):
+        for relative in support.PROGRAM_FILES:
+            with self.subTest(relative):
+                self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
         program = self.path("bin/kvadrilo")
         self.assertTrue(os.access(program, os.X_OK), "bin/kvadrilo is not executable")
-        expected = ["share/applications/%s.desktop" % support.APP_ID,
-                    "share/metainfo/%s.metainfo.xml" % support.APP_ID,
-                    "share/man/man6/kvadrilo.6",
-                    "share/man/ru/man6/kvadrilo.6",
-                    "share/kvadrilo/drive_c/Program Files/Plus!/THEMES/"
-                    "Бейсбол - восклицание.wav"]
-        expected += ["share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)
-                     for size in support.ICON_SIZES]
-        for relative in expected:
+        for relative in support.installed_files():
             with self.subTest(relative):
                 self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
                 self.assertFalse(os.access(self.path(relative), os.X_OK),

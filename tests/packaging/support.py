@@ -28,6 +28,22 @@ TITLE = 'Игра "Квадрило"'
 WINDOW_TITLE = "Квадрило v1.2"
 ICON_SIZES = (16, 32, 48, 64, 128)
 
+
+# The program and its sound module, relative to the install prefix.
+PROGRAM_FILES = ("bin/kvadrilo", "lib/kvadrilo/kvadrilo-sound.so")
+
+
+def installed_files(man_suffix=""):
+    """The data files an install lays out, relative to its prefix; a
+    package compresses the manual pages (man_suffix ".gz")."""
+    files = ["share/applications/%s.desktop" % APP_ID,
+             "share/metainfo/%s.metainfo.xml" % APP_ID,
+             "share/man/man6/kvadrilo.6" + man_suffix,
+             "share/man/ru/man6/kvadrilo.6" + man_suffix,
+             "share/kvadrilo/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"]
+    return files + ["share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)
+                    for size in ICON_SIZES]
+
 # Long enough for a slow, busy machine; only ever a limit, never a measure.
 PATIENCE = 60
 
