@@ -112,6 +112,14 @@ class GameTimeDialogTest(DialogTestCase):
 
 class OneMinuteGameTest(DialogTestCase):
 
+    @staticmethod
+    def ends_soon(game):
+        try:
+            game.wait_exit(3)
+            return True
+        except harness.Timeout:
+            return False
+
     def test_one_minute_game_ends_the_program_after_sixty_seconds(self):
         game, app, main = self.open_main()
         xid, dialog = self.open_dialog(game, app, main)
@@ -136,6 +144,8 @@ class OneMinuteGameTest(DialogTestCase):
                 text = main.label1.name
             except Exception:  # the program is ending
                 break
+            if text == "" and self.ends_soon(game):
+                break  # the label was read while its window was going away
             if not seen or seen[-1] != text:
                 seen.append(text)
             time.sleep(0.2)
