@@ -60,7 +60,8 @@ Form::Form(Services &services, const FormDefinition &definition)
     , m_services(services)
 {
     Qt::WindowFlags flags = windowFlags();
-    if (definition.flags & MinimizeBox)
+    m_minimizable = definition.flags & MinimizeBox;
+    if (m_minimizable)
         flags |= Qt::WindowMinimizeButtonHint;
     if (definition.flags & CloseBox)
         flags |= Qt::WindowCloseButtonHint;
@@ -221,6 +222,25 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     systemClose();
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A window without a minimize box stays up even where the window manager
+    // minimizes it anyway: the dialog stands in for the hidden main window,
+    // and minimized it would leave the player no window to go back to.
+    if (event->type() == QEvent::WindowStateChange && !m_minimizable && isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible() && isMinimized()) {
+                    setWindowState(windowState() & ~Qt::WindowMinimized);
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform

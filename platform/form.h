@@ -105,6 +105,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     Services &m_services;
 
@@ -117,6 +118,7 @@ private:
     std::vector<QWidget *> m_designedFonts;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    bool m_minimizable = false;
 };
 
 template <class F, std::size_t N>

@@ -212,6 +212,28 @@ private slots:
         QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
     }
 
+    // The dialog has no minimize box; a window manager that minimizes it
+    // anyway gets it straight back, since the main window is hidden behind
+    // it. The main window has a minimize box and stays minimized.
+    void minimizedByTheWindowSystem()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(form.isMinimized());
+        form.setWindowState(Qt::WindowNoState);
+
+        ui::GameTimeDialog &dialog = openDialog(game);
+        dialog.Text1->setText(QStringLiteral("7"));
+        dialog.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!dialog.isMinimized());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(dialog.Text1->text(), QStringLiteral("7"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+    }
+
     // A board solved just before the dialog opened is found by the poll
     // while the dialog is up: after the message one window stands, the
     // main window in its initial state.

@@ -467,6 +467,15 @@ class Session:
                  lambda: self.run(["xdotool", "getwindowfocus"]).stdout.split() == [str(window).encode()],
                  timeout=10)
 
+    def minimize(self, window):
+        """Asks the window manager to minimize the window, as its button does."""
+        self.run(["xdotool", "windowminimize", str(window)])
+
+    def window_state(self, window):
+        """The ICCCM state the window manager gives it: Normal, Iconic, …"""
+        match = re.search(r"window state: (\w+)", self.xprop(window, "WM_STATE"))
+        return match.group(1) if match else None
+
     def move_window(self, window, x, y):
         self.run(["xdotool", "windowmove", str(window), str(x), str(y)], check=False)
 

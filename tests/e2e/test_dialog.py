@@ -74,6 +74,17 @@ class GameTimeDialogTest(DialogTestCase):
                          lambda: entry.has(harness.pyatspi.STATE_FOCUSED))
         self.assertEqual(entry.node.queryText().getText(0, -1), "")
 
+        # It has no minimize box; minimized by the window manager all the
+        # same, it comes straight back, as the main window is hidden.
+        self.session.minimize(xid)
+        harness.wait_for("the dialog back from being minimized",
+                         lambda: self.session.window_state(xid) == "Normal"
+                         and not self.session.window_gone(xid), timeout=5)
+        time.sleep(0.5)  # long past the window manager's turn
+        self.assertEqual(self.session.window_state(xid), "Normal")
+        self.assertFalse(self.session.window_gone(xid))
+        self.assertEqual(self.session.find_windows(MAIN_TITLE, game.pid), [])
+
         self.session.click_close_box(xid)
         main = self.main_back(app, xid)
         self.assertEqual(self.state(main), before)
