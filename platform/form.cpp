@@ -60,8 +60,7 @@ Form::Form(Services &services, const FormDefinition &definition)
     , m_services(services)
 {
     Qt::WindowFlags flags = windowFlags();
-    m_minimizable = definition.flags & MinimizeBox;
-    if (m_minimizable)
+    if (definition.flags & MinimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
     if (definition.flags & CloseBox)
         flags |= Qt::WindowCloseButtonHint;
@@ -230,7 +229,8 @@ void Form::changeEvent(QEvent *event)
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.
-    if (event->type() == QEvent::WindowStateChange && !m_minimizable && isMinimized()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()
+        && !(windowFlags() & Qt::WindowMinimizeButtonHint)) {
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -118,7 +118,6 @@ private:
     std::vector<QWidget *> m_designedFonts;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    bool m_minimizable = false;
 };
 
 template <class F, std::size_t N>
