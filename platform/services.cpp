@@ -1,13 +1,12 @@
 #include "services.h"
 
-#include "wavfile.h"
+#include "sound.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLibrary>
 #include <QTime>
 #include <QWidget>
 
@@ -57,35 +56,6 @@ public:
     }
 };
 
-// Plays through the sound module, loaded at the first sound. A file that
-// the toolkit's loader would never finish is not handed to it.
-class EffectSoundSystem : public SoundSystem {
-public:
-    std::unique_ptr<SoundDevice> open(const QString &localFile) override
-    {
-        if (!isCompleteWav(localFile) || !loadModule())
-            return nullptr;
-        return std::unique_ptr<SoundDevice>(m_openEffect(localFile));
-    }
-
-private:
-    using OpenEffect = SoundDevice *(*)(const QString &file);
-
-    bool loadModule()
-    {
-        if (!m_triedModule) {
-            m_triedModule = true;
-            QLibrary module(QCoreApplication::applicationDirPath()
-                            + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN "/kvadrilo-sound"));
-            m_openEffect = reinterpret_cast<OpenEffect>(module.resolve("kvadrilo_open_effect"));
-        }
-        return m_openEffect != nullptr;
-    }
-
-    bool m_triedModule = false;
-    OpenEffect m_openEffect = nullptr;
-};
-
 class QtProgramEnd : public ProgramEnd {
 public:
     void end(int exitCode) override
@@ -122,14 +92,14 @@ struct SystemServices::Parts {
     SystemClock clock;
     MersenneRandom random;
     QtMessageBoxes messageBoxes;
-    EffectSoundSystem sound;
+    std::unique_ptr<SoundSystem> sound = makeSoundSystem();
     QtProgramEnd programEnd;
 };
 
 SystemServices::SystemServices()
     : m_parts(std::make_unique<Parts>())
     , m_services(std::make_unique<Services>(Services{m_parts->clock, m_parts->random,
-                                                     m_parts->messageBoxes, m_parts->sound,
+                                                     m_parts->messageBoxes, *m_parts->sound,
                                                      m_parts->programEnd}))
 {
     m_services->dataDirectory = dataDirectory();
