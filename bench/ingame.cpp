@@ -83,8 +83,9 @@ struct BenchProgramEnd : ProgramEnd {
 // The program as main() builds it, with the stand-ins.
 struct Program {
     explicit Program(bool timersTickByThemselves)
+        : services{clock, random, boxes, sound, end,
+                   timersTickByThemselves ? system.services().timers : handTimers}
     {
-        services.timersTickByThemselves = timersTickByThemselves;
         forms.form1().show();
         QCoreApplication::processEvents();
     }
@@ -97,7 +98,12 @@ struct Program {
     BenchMessageBoxes boxes;
     BenchSound sound;
     BenchProgramEnd end;
-    Services services{clock, random, boxes, sound, end, false, dataDirectory()};
+    struct HandTimers : TimerDriver {
+        void tickIn(Timer &, int) override {}
+        void cancel(Timer &) override {}
+    } handTimers;
+    SystemServices system;
+    Services services;
     ui::Forms forms{services};
 
     ui::MainWindow &form1() { return forms.form1(); }

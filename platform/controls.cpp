@@ -1,17 +1,18 @@
 #include "controls.h"
 
+#include "gate.h"
 #include "services.h"
 #include "soundpath.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QTimerEvent>
+#include <QStyleOptionButton>
 #include <qdrawutil.h>
-
-#include <limits>
 
 namespace platform {
 
@@ -28,53 +29,98 @@ void PushButton::setFaceColour(const QColor &colour)
     update();
 }
 
-void PushButton::paintEvent(QPaintEvent *event)
+void PushButton::setText(const QString &text)
 {
-    if (!m_face.isValid()) {
-        QPushButton::paintEvent(event);
+    if (text == this->text())
         return;
+    QPushButton::setText(text);
+    emit captionChanged();
+}
+
+void PushButton::focusInEvent(QFocusEvent *event)
+{
+    // As on classic desktops, the focus shows once the keyboard has moved
+    // it; a window coming back keeps what it showed.
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_keyboardFocus = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        m_keyboardFocus = false;
     }
-    // A solid face in the button's own colour with a classic raised edge;
-    // the style's buttons would tint and shade it instead.
+    QPushButton::focusInEvent(event);
+}
+
+void PushButton::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
-    const QBrush face(m_face);
-    qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
-    const QRect inner = rect().adjusted(3, 3, -3, -3).translated(isDown() ? QPoint(1, 1) : QPoint());
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(inner, Qt::AlignCenter, text());
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = inner;
-        option.backgroundColor = m_face;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QRect inner;
+    if (m_face.isValid()) {
+        // A solid face in the button's own colour with a classic raised
+        // edge; the style's buttons would tint and shade it instead.
+        const QBrush face(m_face);
+        qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
+        inner = rect().adjusted(3, 3, -3, -3).translated(isDown() ? QPoint(1, 1) : QPoint());
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(inner, Qt::AlignCenter, text());
+    } else {
+        // The style's own focus mark is left out for the dotted one.
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        inner = rect().adjusted(4, 4, -4, -4);
+    }
+    if (showsFocus()) {
+        // The classic dotted rectangle: every other pixel, light on a dark
+        // face, dark on a light one.
+        QPen pen(m_face.isValid() ? Qt::white : Qt::black, 1, Qt::CustomDashLine);
+        pen.setDashPattern({1, 1});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(inner.adjusted(0, 0, -1, -1));
     }
 }
 
 OptionButton::OptionButton(QWidget *parent)
     : QRadioButton(parent)
 {
-    // Only a change to selected counts as the player's click; Qt would also
-    // report clicks on the button that is already selected.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_selectedBeforeClick)
-            return;
-        emit clickedToSelect();
+    // Becoming selected is the player's click: by the mouse or by the arrow
+    // keys, never a click on the button that is already selected.
+    connect(this, &QAbstractButton::toggled, this, [this](bool selected) {
+        if (selected)
+            emit clickedToSelect();
     });
-    connect(this, &QAbstractButton::pressed, this, [this] { m_selectedBeforeClick = isChecked(); });
+}
+
+void OptionButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_lastPress = event->timestamp();
+    QRadioButton::mousePressEvent(event);
 }
 
 void OptionButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // Qt treats the second press of a double-click as a press, so its
-    // release would click the button again after the double-click has been
-    // handled. Taking no press here makes that release do nothing.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        emit doubleClicked();
+    // The toolkit makes a double-click of two presses close in time and
+    // place, wherever the first one landed; it is this button's only when
+    // the first press was on it.
+    const bool firstPressHere = m_lastPress != 0
+        && event->timestamp() - m_lastPress <= quint64(QApplication::doubleClickInterval());
+    if (event->button() != Qt::LeftButton || !firstPressHere) {
+        mousePressEvent(event);
         return;
     }
-    QRadioButton::mouseDoubleClickEvent(event);
+    // Taking no press here makes the second release do nothing, so it
+    // cannot click again after the double-click has been handled.
+    m_lastPress = 0;
+    event->accept();
+    emit doubleClicked();
 }
 
 void Label::setSingleBorder(bool border)
@@ -115,57 +161,71 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-TextBox::TextBox(QWidget *parent)
-    : QLineEdit(parent)
+Timer::Timer(Gate &gate, TimerDriver &driver, QObject *parent)
+    : QObject(parent)
+    , m_gate(gate)
+    , m_driver(driver)
 {
-    setMaxLength(std::numeric_limits<int>::max());
 }
 
-Timer::Timer(Services &services, std::function<void()> handler, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_handler(std::move(handler))
+Timer::~Timer()
 {
+    m_driver.cancel(*this);
 }
 
 void Timer::setInterval(int ms)
 {
     m_interval = ms;
+    m_grid.start();
     reschedule();
 }
 
 void Timer::setEnabled(bool enabled)
 {
+    if (enabled && !m_enabled)
+        m_grid.start();
     m_enabled = enabled;
     reschedule();
 }
 
-void Timer::tick()
+void Timer::wake()
 {
-    if (!isTicking() || m_services.openMessageBoxes > 0 || m_services.ended)
-        return;
-    m_handler();
+    m_changed = true;
+    if (m_asleep) {
+        m_asleep = false;
+        reschedule();
+    }
 }
 
-void Timer::timerEvent(QTimerEvent *event)
+void Timer::tick()
 {
-    if (event->timerId() == m_system.timerId())
-        tick();
-    else
-        QObject::timerEvent(event);
+    if (!isTicking() || m_asleep)
+        return;
+    if (m_gate.letsTimersTick()) {
+        m_changed = false;
+        emit elapsed();
+        // Nothing that this tick looked at changed, so the next one could
+        // only see the same.
+        if (m_sleepsWhileUnchanged && !m_changed)
+            m_asleep = true;
+    }
+    reschedule();
 }
 
 void Timer::reschedule()
 {
-    if (isTicking() && m_services.timersTickByThemselves)
-        m_system.start(m_interval, Qt::CoarseTimer, this);
-    else
-        m_system.stop();
+    if (!isTicking() || m_asleep || m_gate.hasEnded()) {
+        m_driver.cancel(*this);
+        return;
+    }
+    // The next point of the grid, however late this tick came.
+    const int late = int(m_grid.elapsed() % m_interval);
+    m_driver.tickIn(*this, m_interval - late);
 }
 
-MediaPlayer::MediaPlayer(Services &services, const QString &fileName, QObject *parent)
+MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)
     : QObject(parent)
-    , m_services(services)
+    , m_sound(sound)
     , m_fileName(fileName)
 {
 }
@@ -175,8 +235,8 @@ MediaPlayer::~MediaPlayer() = default;
 void MediaPlayer::command(const QString &command)
 {
     if (command == u"open") {
-        const QString local = localSoundPath(m_fileName, m_services.dataDirectory);
-        m_device = local.isEmpty() ? nullptr : m_services.sound.open(local);
+        const QString local = localSoundPath(m_fileName, dataDirectory());
+        m_device = local.isEmpty() ? nullptr : m_sound.open(local);
     } else if (command == u"play" && m_device) {
         m_device->play();
     }

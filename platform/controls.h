@@ -12,35 +12,51 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include <functional>
+#include <QElapsedTimer>
+
 #include <memory>
 
 namespace platform {
 
-struct Services;
+class Gate;
+class TimerDriver;
 
 // One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
 // read without asking every image plugin whether it knows the format.
 QPixmap picture(const QString &name);
 class SoundDevice;
+class SoundSystem;
 
 // A push button; given a face colour it is drawn as a raised solid panel.
+// A focus that came from the keyboard shows as a dotted rectangle inside
+// the face.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
     void setFaceColour(const QColor &colour);
+    bool showsFocus() const { return hasFocus() && m_keyboardFocus; }
+
+    // The caption; captionChanged() follows every change of it.
+    void setText(const QString &text);
+
+signals:
+    void captionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QColor m_face;
+    bool m_keyboardFocus = false;
 };
 
-// An option button. clickedToSelect() comes when the player selects it; a
-// double-click brings clickedToSelect() for its first click (when it selects
-// the button) and then doubleClicked(), and nothing for its second release.
+// An option button. clickedToSelect() comes when the player selects it (a
+// click on the selected button selects nothing). A double-click brings
+// clickedToSelect() for its first click, when that selects the button, and
+// then doubleClicked(); its second release does nothing. A double-click
+// whose first press was not on this button is an ordinary click.
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
@@ -51,10 +67,12 @@ signals:
     void doubleClicked();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    bool m_selectedBeforeClick = false;
+    quint64 m_lastPress = 0; // time stamp of the last press on this button
+    bool m_pressed = false;
 };
 
 // A label, optionally with a black one-pixel border. With a drag icon,
@@ -80,20 +98,26 @@ private:
     bool m_border = false;
 };
 
-// A single-line text box with no length limit.
+// A single-line text box. It keeps the toolkit's bound of 32,767
+// characters: far beyond any entry the game accepts, and what keeps a giant
+// paste from freezing the window.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TextBox(QWidget *parent);
+    using QLineEdit::QLineEdit;
 };
 
-// A timer: ticks every interval() ms while enabled and the interval is above
-// 0. A tick that falls due while a message box is open, or after the program
-// has ended, is dropped.
+// A timer: elapsed() every interval() ms while enabled and the interval is
+// above 0, on a grid that starts when it starts ticking. A tick that falls
+// due while a message box is open, or after the program has ended, is
+// dropped. A timer that sleeps while unchanged skips the ticks after one in
+// which nothing it watches changed, until something does: it then ticks at
+// the next point of its grid.
 class Timer : public QObject {
     Q_OBJECT
 public:
-    Timer(Services &services, std::function<void()> handler, QObject *parent);
+    Timer(Gate &gate, TimerDriver &driver, QObject *parent);
+    ~Timer() override;
 
     void setInterval(int ms);
     void setEnabled(bool enabled);
@@ -101,20 +125,29 @@ public:
     bool isEnabled() const { return m_enabled; }
     bool isTicking() const { return m_enabled && m_interval > 0; }
 
-    // Delivers one tick, as the event loop does when the interval has passed.
+    void setSleepsWhileUnchanged(bool sleeps) { m_sleepsWhileUnchanged = sleeps; }
+    bool isAsleep() const { return m_asleep; }
+    // Something the timer watches has changed.
+    void wake();
+
+    // Delivers one tick, as the driver does when the interval has passed; a
+    // sleeping timer has no tick to deliver.
     void tick();
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
+signals:
+    void elapsed();
 
 private:
     void reschedule();
 
-    Services &m_services;
-    std::function<void()> m_handler;
-    QBasicTimer m_system;
+    Gate &m_gate;
+    TimerDriver &m_driver;
+    QElapsedTimer m_grid;
     int m_interval = 0;
     bool m_enabled = false;
+    bool m_sleepsWhileUnchanged = false;
+    bool m_asleep = false;
+    bool m_changed = false;
 };
 
 // The multimedia control: a file name given as a Windows path, and the
@@ -124,7 +157,7 @@ private:
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
-    MediaPlayer(Services &services, const QString &fileName, QObject *parent);
+    MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent);
     ~MediaPlayer() override;
 
     QString fileName() const { return m_fileName; }
@@ -132,7 +165,7 @@ public:
     void command(const QString &command);
 
 private:
-    Services &m_services;
+    SoundSystem &m_sound;
     QString m_fileName;
     std::unique_ptr<SoundDevice> m_device;
 };

@@ -1,10 +1,10 @@
 #include "form.h"
 
+#include "gate.h"
 #include "services.h"
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QtMath>
@@ -21,9 +21,9 @@ QColor colour(Colour bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QRect twipsRect(int left, int top, int width, int height)
+QRect twipsRect(const Place &place)
 {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return QRect(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
 }
 
 QFont qtFont(const Font &font)
@@ -49,15 +49,17 @@ void setColours(QWidget *widget, const ControlDefinition &definition, QPalette::
 
 } // namespace
 
-void place(QWidget *control, int left, int top, int width, int height)
+void place(QWidget *control, const Place &place)
 {
-    control->setGeometry(twipsRect(left, top, width, height));
+    control->setGeometry(twipsRect(place));
 }
 
-Form::Form(Services &services, const FormDefinition &definition)
+Form::Form(Services &services, Gate &gate, const FormDefinition &definition)
     : QWidget(nullptr, (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
+    , m_gate(gate)
+    , m_flags(definition.flags)
 {
     Qt::WindowFlags flags = windowFlags();
     if (definition.flags & MinimizeBox)
@@ -70,7 +72,7 @@ Form::Form(Services &services, const FormDefinition &definition)
     // that every caption shows whole at its designed size.
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     // setGeometry() places the client area; move() would place the frame.
-    const QRect client = twipsRect(definition.left, definition.top, definition.width, definition.height);
+    const QRect client = twipsRect(definition.client);
     setFixedSize(client.size());
     setGeometry(client);
 }
@@ -83,119 +85,135 @@ void Form::unload()
     deleteLater();
 }
 
-QObject *Form::create(const ControlDefinition &definition)
+void Form::setUp(QWidget *widget, const ControlDefinition &definition)
 {
-    const QString text = QString::fromUtf8(definition.text ? definition.text : "");
-    QWidget *widget = nullptr;
-    switch (definition.kind) {
-    case Kind::PushButton: {
-        auto *button = new PushButton(text, this);
-        if (definition.backColour != DefaultColour)
-            button->setFaceColour(colour(definition.backColour));
-        setColours(button, definition, QPalette::ButtonText, QPalette::Button);
-        button->setAutoFillBackground(false);
-        button->setDefault(definition.flags & DefaultButton);
-        if (definition.flags & DefaultButton)
-            m_defaultButton = button;
-        if (definition.flags & CancelButton)
-            m_cancelButton = button;
-        widget = button;
-        break;
-    }
-    case Kind::OptionButton: {
-        auto *option = new OptionButton(this);
-        option->setText(text);
-        option->setChecked(definition.flags & Selected);
-        widget = option;
-        break;
-    }
-    case Kind::Label: {
-        auto *label = new Label(text, this);
-        setColours(label, definition, QPalette::WindowText, QPalette::Window);
-        label->setSingleBorder(definition.flags & SingleBorder);
-        if (definition.flags & Centred)
-            label->setAlignment(Qt::AlignCenter);
-        if (definition.flags & DragClock) {
-            // On a dense screen the picture is enlarged pixel for pixel,
-            // so the pointer stays as sharp as the pixel art.
-            const int ratio = qCeil(devicePixelRatioF());
-            QPixmap clock = picture(QStringLiteral("clock-32"));
-            if (ratio > 1) {
-                clock = clock.scaled(clock.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-                clock.setDevicePixelRatio(ratio);
-            }
-            label->setDragIcon(QCursor(clock, 16, 16));
-        }
-        widget = label;
-        break;
-    }
-    case Kind::TextBox: {
-        auto *box = new TextBox(this);
-        box->setText(text);
-        setColours(box, definition, QPalette::Text, QPalette::Base);
-        box->setAutoFillBackground(false);
-        if (definition.flags & Centred)
-            box->setAlignment(Qt::AlignCenter);
-        widget = box;
-        break;
-    }
-    case Kind::MediaPlayer: {
-        auto *player = new MediaPlayer(m_services, text, this);
-        player->setObjectName(QLatin1String(definition.name));
-        return player;
-    }
-    case Kind::Timer:
-        return nullptr;
-    }
     widget->setObjectName(QLatin1String(definition.name));
-    place(widget, definition.left, definition.top, definition.width, definition.height);
-    if (definition.font) {
+    place(widget, definition.place);
+    if (definition.font)
         widget->setFont(qtFont(*definition.font));
-        m_designedFonts.push_back(widget);
-    }
+    if (definition.description)
+        widget->setAccessibleDescription(QString::fromUtf8(definition.description));
     if (definition.tabIndex == NoTabStop)
         widget->setFocusPolicy(Qt::NoFocus);
     else if (definition.flags & TabFocusOnly)
         widget->setFocusPolicy(Qt::TabFocus);
     if (definition.flags & Hidden)
         widget->hide();
-    return widget;
+}
+
+PushButton *Form::createPushButton(const ControlDefinition &definition)
+{
+    auto *button = new PushButton(QString::fromUtf8(definition.text), this);
+    if (definition.backColour != DefaultColour)
+        button->setFaceColour(colour(definition.backColour));
+    setColours(button, definition, QPalette::ButtonText, QPalette::Button);
+    button->setAutoFillBackground(false);
+    button->setDefault(definition.flags & DefaultButton);
+    if (definition.flags & DefaultButton)
+        m_defaultButton = button;
+    if (definition.flags & CancelButton)
+        m_cancelButton = button;
+    setUp(button, definition);
+    return button;
+}
+
+OptionButton *Form::createOptionButton(const ControlDefinition &definition)
+{
+    auto *option = new OptionButton(this);
+    option->setText(QString::fromUtf8(definition.text));
+    option->setChecked(definition.flags & Selected);
+    setUp(option, definition);
+    return option;
+}
+
+Label *Form::createLabel(const ControlDefinition &definition)
+{
+    auto *label = new Label(QString::fromUtf8(definition.text), this);
+    setColours(label, definition, QPalette::WindowText, QPalette::Window);
+    label->setSingleBorder(definition.flags & SingleBorder);
+    if (definition.flags & Centred)
+        label->setAlignment(Qt::AlignCenter);
+    if (definition.flags & DragClock) {
+        // On a dense screen the picture is enlarged pixel for pixel, so the
+        // pointer stays as sharp as the pixel art.
+        const int ratio = qCeil(devicePixelRatioF());
+        QPixmap clock = picture(QStringLiteral("clock-32"));
+        if (ratio > 1) {
+            clock = clock.scaled(clock.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            clock.setDevicePixelRatio(ratio);
+        }
+        label->setDragIcon(QCursor(clock, 16, 16));
+    }
+    setUp(label, definition);
+    return label;
+}
+
+TextBox *Form::createTextBox(const ControlDefinition &definition)
+{
+    auto *box = new TextBox(QString::fromUtf8(definition.text), this);
+    setColours(box, definition, QPalette::Text, QPalette::Base);
+    box->setAutoFillBackground(false);
+    if (definition.flags & Centred)
+        box->setAlignment(Qt::AlignCenter);
+    setUp(box, definition);
+    return box;
+}
+
+Timer *Form::createTimer(const ControlDefinition &definition)
+{
+    auto *timer = new Timer(m_gate, m_services.timers, this);
+    timer->setObjectName(QLatin1String(definition.name));
+    timer->setSleepsWhileUnchanged(definition.flags & SleepsWhileCaptionsUnchanged);
+    timer->setInterval(definition.interval);
+    timer->setEnabled(!(definition.flags & Stopped));
+    return timer;
+}
+
+MediaPlayer *Form::createMediaPlayer(const ControlDefinition &definition)
+{
+    auto *player = new MediaPlayer(m_services.sound, QString::fromUtf8(definition.text), this);
+    player->setObjectName(QLatin1String(definition.name));
+    return player;
 }
 
 void Form::finishBuild(const ControlDefinition *const *definitions, std::size_t count)
 {
-    setTabOrder(definitions, count);
-    // Finding out which face stands in for a font reads the whole font
-    // database; queued, it comes after the window is mapped, still before
-    // its first paint.
-    QMetaObject::invokeMethod(this, &Form::fitStandInFonts, Qt::QueuedConnection);
-}
-
-void Form::fitStandInFonts()
-{
-    // The face that stands in for a missing font may run wider than the
-    // designed one; slightly closer letters keep captions such as
-    // "Осталось" whole in their designed boxes.
-    for (QWidget *widget : m_designedFonts) {
-        QFont font = widget->font();
-        if (QFontInfo(font).family() != font.family()) {
-            font.setLetterSpacing(QFont::PercentageSpacing, 95);
-            widget->setFont(font);
-        }
-    }
-}
-
-void Form::setTabOrder(const ControlDefinition *const *definitions, std::size_t count)
-{
     std::vector<const ControlDefinition *> order;
     for (std::size_t i = 0; i < count; ++i) {
-        if (definitions[i]->tabIndex != NoTabStop)
-            order.push_back(definitions[i]);
+        const ControlDefinition &definition = *definitions[i];
+        if (definition.tabIndex != NoTabStop)
+            order.push_back(&definition);
+        if (definition.labelFor) {
+            findChild<QLabel *>(QLatin1String(definition.name))
+                ->setBuddy(findChild<QWidget *>(QLatin1String(definition.labelFor)));
+        }
+        if (definition.flags & SleepsWhileCaptionsUnchanged) {
+            Timer *timer = findChild<Timer *>(QLatin1String(definition.name));
+            for (PushButton *button : findChildren<PushButton *>())
+                connect(button, &PushButton::captionChanged, timer, &Timer::wake);
+        }
     }
-    std::sort(order.begin(), order.end(),
-              [](const ControlDefinition *a, const ControlDefinition *b) { return a->tabIndex < b->tabIndex; });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(control<QWidget>(order[i - 1]->name), control<QWidget>(order[i]->name));
+    std::stable_sort(order.begin(), order.end(), [](const ControlDefinition *a, const ControlDefinition *b) {
+        return a->tabIndex < b->tabIndex;
+    });
+    std::vector<QWidget *> chain;
+    for (const ControlDefinition *definition : order)
+        chain.push_back(findChild<QWidget *>(QLatin1String(definition->name)));
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.empty()) {
+        m_firstInTabOrder = chain.front();
+        m_firstInTabOrder->setFocus();
+    }
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if ((m_flags & FocusFirstOnShow) && m_firstInTabOrder) {
+        m_firstInTabOrder->setFocus();
+        if (auto *box = qobject_cast<QLineEdit *>(m_firstInTabOrder))
+            box->selectAll();
     }
 }
 

@@ -1,6 +1,9 @@
 // A window built from a fixed definition: the window's own settings and one
 // table row per control, with places and sizes in twips and colours written
-// 0x00BBGGRR. Loading a window is constructing it; unloading destroys it.
+// 0x00BBGGRR. A row says what the control is, where it goes, which member of
+// the window it fills, what differs from the toolkit's defaults and which
+// handlers its events run. Loading a window is constructing it; unloading
+// destroys it.
 #pragma once
 
 #include "controls.h"
@@ -8,10 +11,12 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <vector>
+#include <type_traits>
+#include <variant>
 
 namespace platform {
 
+class Gate;
 struct Services;
 
 using Colour = unsigned;                     // 0x00BBGGRR
@@ -23,7 +28,9 @@ struct Font {
     int weight; // 400 regular, 700 bold
 };
 
-enum class Kind { PushButton, OptionButton, Label, TextBox, Timer, MediaPlayer };
+struct Place {
+    int left, top, width, height; // twips
+};
 
 enum Flag : unsigned {
     Hidden = 1u << 0,
@@ -33,36 +40,99 @@ enum Flag : unsigned {
     SingleBorder = 1u << 4,  // label
     Centred = 1u << 5,       // label, text box
     DragClock = 1u << 6,     // label: the clock icon follows a drag
-    Enabled = 1u << 7,       // timer
-    TabFocusOnly = 1u << 8,  // a mouse click does not take the focus
+    TabFocusOnly = 1u << 7,  // a mouse click does not take the focus
+    Stopped = 1u << 8,       // timer: not enabled
+    // Timer: sleeps while no push button caption of the window changes.
+    SleepsWhileCaptionsUnchanged = 1u << 9,
 };
 
 constexpr int NoTabStop = -1;
 
-// One control of a window definition. For a timer, `text` is unused and
-// `interval` is its interval in ms; for the multimedia control `text` is the
-// file name.
+// What a row sets, whatever the control's kind.
 struct ControlDefinition {
-    Kind kind;
     const char *name;
-    int left, top, width, height; // twips
-    const char *text;
-    Colour foreColour;
-    Colour backColour;
-    const Font *font;
-    unsigned flags;
-    int tabIndex; // place in the tab order, or NoTabStop
-    int interval;
+    Place place{};
+    const char *text = ""; // the multimedia control's file name
+    Colour foreColour = DefaultColour;
+    Colour backColour = DefaultColour;
+    const Font *font = nullptr;
+    unsigned flags = 0;
+    int tabIndex = NoTabStop;
+    int interval = 0;                 // timer, ms
+    const char *description = nullptr; // for assistive technology
+    const char *labelFor = nullptr;     // label: the control it names
 };
 
-// A control row together with the handlers of the form class F that its
-// events run: click (or tick, for a timer) and double-click.
+// One row of a window's table, for the window class F: the definition, the
+// member it fills (its type says the control's kind) and the handlers of
+// its event (a click, or a timer's tick) and of a double-click.
 template <class F>
 struct Control {
+    using Member = std::variant<PushButton *F::*, OptionButton *F::*, Label *F::*, TextBox *F::*,
+                                Timer *F::*, MediaPlayer *F::*>;
+
+    Member member;
     ControlDefinition definition;
-    void (F::*onEvent)() = nullptr;
-    void (F::*onDoubleClick)() = nullptr;
+    void (F::*eventHandler)() = nullptr;
+    void (F::*doubleClickHandler)() = nullptr;
+
+    // Settings that differ from the defaults, each giving the changed row.
+    constexpr Control with(unsigned flags) const { Control c = *this; c.definition.flags |= flags; return c; }
+    constexpr Control colours(Colour fore, Colour back = DefaultColour) const
+    {
+        Control c = *this;
+        c.definition.foreColour = fore;
+        c.definition.backColour = back;
+        return c;
+    }
+    constexpr Control font(const Font &font) const { Control c = *this; c.definition.font = &font; return c; }
+    constexpr Control tab(int index) const { Control c = *this; c.definition.tabIndex = index; return c; }
+    constexpr Control describedAs(const char *text) const { Control c = *this; c.definition.description = text; return c; }
+    constexpr Control labelFor(const char *name) const { Control c = *this; c.definition.labelFor = name; return c; }
+    constexpr Control onClick(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
+    constexpr Control onTimer(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
+    constexpr Control onDoubleClick(void (F::*handler)()) const { Control c = *this; c.doubleClickHandler = handler; return c; }
 };
+
+template <class F>
+constexpr Control<F> pushButton(PushButton *F::*member, const char *name, Place place, const char *text)
+{
+    return {member, {name, place, text}};
+}
+
+template <class F>
+constexpr Control<F> optionButton(OptionButton *F::*member, const char *name, Place place, const char *text)
+{
+    return {member, {name, place, text}};
+}
+
+template <class F>
+constexpr Control<F> label(Label *F::*member, const char *name, Place place, const char *text)
+{
+    return {member, {name, place, text}};
+}
+
+template <class F>
+constexpr Control<F> textBox(TextBox *F::*member, const char *name, Place place)
+{
+    return {member, {name, place}};
+}
+
+// A timer that ticks every `interval` ms (0: not at all) from the load.
+template <class F>
+constexpr Control<F> timer(Timer *F::*member, const char *name, int interval)
+{
+    Control<F> row{member, {name}};
+    row.definition.interval = interval;
+    return row;
+}
+
+// The multimedia control, playing `fileName`, a Windows path.
+template <class F>
+constexpr Control<F> mediaPlayer(MediaPlayer *F::*member, const char *name, Place place, const char *fileName)
+{
+    return {member, {name, place, fileName}};
+}
 
 enum WindowFlag : unsigned {
     MinimizeBox = 1u << 0,
@@ -70,16 +140,19 @@ enum WindowFlag : unsigned {
     // A dialog to the window system: most window managers then offer no
     // minimize or maximize box, whatever the window asks for.
     DialogWindow = 1u << 2,
+    // Each time the window comes up the focus is on the first control of
+    // its tab order, with its text selected.
+    FocusFirstOnShow = 1u << 3,
 };
 
 struct FormDefinition {
     const char *title;
-    int left, top, width, height; // the client area, in twips
+    Place client; // the client area
     unsigned flags;
 };
 
 // Moves and sizes a control, in twips.
-void place(QWidget *control, int left, int top, int width, int height);
+void place(QWidget *control, const Place &place);
 
 class Form : public QWidget {
     Q_OBJECT
@@ -88,14 +161,12 @@ public:
     // controls once the event being handled is done.
     void unload();
 
-    template <class T>
-    T *control(const char *name) const { return findChild<T *>(QLatin1String(name)); }
-
 protected:
-    Form(Services &services, const FormDefinition &definition);
+    Form(Services &services, Gate &gate, const FormDefinition &definition);
 
-    // Creates every control of the table, in its order, connecting its events
-    // to F's handlers, then sets the tab order.
+    // Creates every control of the table in its order, fills its member of
+    // `form` and connects its events to the form's handlers; then sets the
+    // tab order and puts the focus on its first control.
     template <class F, std::size_t N>
     void build(F *form, const Control<F> (&table)[N]);
 
@@ -106,19 +177,47 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     Services &m_services;
+    Gate &m_gate;
 
 private:
-    QObject *create(const ControlDefinition &definition);
+    PushButton *createPushButton(const ControlDefinition &definition);
+    OptionButton *createOptionButton(const ControlDefinition &definition);
+    Label *createLabel(const ControlDefinition &definition);
+    TextBox *createTextBox(const ControlDefinition &definition);
+    Timer *createTimer(const ControlDefinition &definition);
+    MediaPlayer *createMediaPlayer(const ControlDefinition &definition);
+    template <class T>
+    T *create(const ControlDefinition &definition);
+    void setUp(QWidget *widget, const ControlDefinition &definition);
     void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
-    void setTabOrder(const ControlDefinition *const *definitions, std::size_t count);
-    void fitStandInFonts();
 
-    std::vector<QWidget *> m_designedFonts;
+    unsigned m_flags;
+    QWidget *m_firstInTabOrder = nullptr;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
+
+template <>
+inline PushButton *Form::create<PushButton>(const ControlDefinition &d) { return createPushButton(d); }
+template <>
+inline OptionButton *Form::create<OptionButton>(const ControlDefinition &d) { return createOptionButton(d); }
+template <>
+inline Label *Form::create<Label>(const ControlDefinition &d) { return createLabel(d); }
+template <>
+inline TextBox *Form::create<TextBox>(const ControlDefinition &d) { return createTextBox(d); }
+template <>
+inline Timer *Form::create<Timer>(const ControlDefinition &d) { return createTimer(d); }
+template <>
+inline MediaPlayer *Form::create<MediaPlayer>(const ControlDefinition &d) { return createMediaPlayer(d); }
+
+// The signal of each kind that runs the row's event handler.
+inline auto eventSignal(PushButton *) { return &QPushButton::clicked; }
+inline auto eventSignal(OptionButton *) { return &OptionButton::clickedToSelect; }
+inline auto eventSignal(Timer *) { return &Timer::elapsed; }
+inline auto eventSignal(QObject *) { return nullptr; } // no event of its own
 
 template <class F, std::size_t N>
 void Form::build(F *form, const Control<F> (&table)[N])
@@ -127,24 +226,21 @@ void Form::build(F *form, const Control<F> (&table)[N])
     for (std::size_t i = 0; i < N; ++i) {
         const Control<F> &row = table[i];
         definitions[i] = &row.definition;
-        if (row.definition.kind == Kind::Timer) {
-            auto handler = row.onEvent;
-            auto *timer = new Timer(m_services, [form, handler] { (form->*handler)(); }, this);
-            timer->setObjectName(QLatin1String(row.definition.name));
-            timer->setInterval(row.definition.interval);
-            timer->setEnabled(row.definition.flags & Enabled);
-            continue;
-        }
-        QObject *object = create(row.definition);
-        if (auto *button = qobject_cast<PushButton *>(object)) {
-            if (row.onEvent)
-                connect(button, &QPushButton::clicked, form, row.onEvent);
-        } else if (auto *option = qobject_cast<OptionButton *>(object)) {
-            if (row.onEvent)
-                connect(option, &OptionButton::clickedToSelect, form, row.onEvent);
-            if (row.onDoubleClick)
-                connect(option, &OptionButton::doubleClicked, form, row.onDoubleClick);
-        }
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(form->*member)>>;
+                T *control = create<T>(row.definition);
+                form->*member = control;
+                if constexpr (!std::is_same_v<decltype(eventSignal(control)), std::nullptr_t>) {
+                    if (row.eventHandler)
+                        connect(control, eventSignal(control), form, row.eventHandler);
+                }
+                if constexpr (std::is_same_v<T, OptionButton>) {
+                    if (row.doubleClickHandler)
+                        connect(control, &OptionButton::doubleClicked, form, row.doubleClickHandler);
+                }
+            },
+            row.member);
     }
     finishBuild(definitions, N);
 }

@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include "controls.h"
 #include "sound.h"
 
 #include <QApplication>
@@ -8,11 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <unordered_map>
 
 namespace platform {
 
@@ -46,14 +49,51 @@ private:
 
 class QtMessageBoxes : public MessageBoxes {
 public:
-    void show(QWidget *parent, const QString &text, MessageStyle, const QString &title) override
+    void show(QWidget *parent, const QString &text, MessageStyle style, const QString &title) override
     {
-        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        const QMessageBox::Icon icon = style == Information ? QMessageBox::Information : QMessageBox::NoIcon;
+        QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
         QAbstractButton *ok = box.button(QMessageBox::Ok);
         ok->setText(QStringLiteral("ОК"));
         ok->setIcon(QIcon());
         box.exec();
     }
+};
+
+// Each timer's next tick is a one-shot timer of the event loop.
+class EventLoopTimers : public QObject, public TimerDriver {
+public:
+    void tickIn(Timer &timer, int ms) override
+    {
+        cancel(timer);
+        const int id = startTimer(ms, Qt::PreciseTimer);
+        m_ids.emplace(&timer, id);
+        m_timers.emplace(id, &timer);
+    }
+    void cancel(Timer &timer) override
+    {
+        const auto found = m_ids.find(&timer);
+        if (found == m_ids.end())
+            return;
+        killTimer(found->second);
+        m_timers.erase(found->second);
+        m_ids.erase(found);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        const auto found = m_timers.find(event->timerId());
+        if (found == m_timers.end())
+            return;
+        Timer *timer = found->second;
+        cancel(*timer);
+        timer->tick();
+    }
+
+private:
+    std::unordered_map<Timer *, int> m_ids;
+    std::unordered_map<int, Timer *> m_timers;
 };
 
 class QtProgramEnd : public ProgramEnd {
@@ -68,20 +108,6 @@ public:
 
 } // namespace
 
-void showMessage(Services &services, QWidget *parent, const QString &text, MessageStyle style,
-                 const QString &title)
-{
-    ++services.openMessageBoxes;
-    services.messageBoxes.show(parent, text, style, title);
-    --services.openMessageBoxes;
-}
-
-void endProgram(Services &services, int exitCode)
-{
-    services.ended = true;
-    services.programEnd.end(exitCode);
-}
-
 QString dataDirectory()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath()
@@ -94,15 +120,15 @@ struct SystemServices::Parts {
     QtMessageBoxes messageBoxes;
     std::unique_ptr<SoundSystem> sound = makeSoundSystem();
     QtProgramEnd programEnd;
+    EventLoopTimers timers;
 };
 
 SystemServices::SystemServices()
     : m_parts(std::make_unique<Parts>())
     , m_services(std::make_unique<Services>(Services{m_parts->clock, m_parts->random,
                                                      m_parts->messageBoxes, *m_parts->sound,
-                                                     m_parts->programEnd}))
+                                                     m_parts->programEnd, m_parts->timers}))
 {
-    m_services->dataDirectory = dataDirectory();
 }
 
 SystemServices::~SystemServices() = default;

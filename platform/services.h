@@ -1,6 +1,7 @@
 // What the game takes from its surroundings besides windows: the time of day,
-// random numbers, message boxes, sound, timers and the program's end. Each is
-// a small interface, so tests can put fakes in place of the real ones.
+// random numbers, message boxes, sound, the timers' clock and the program's
+// end. Each is a small interface, so tests can put fakes in place of the
+// real ones.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,8 @@
 class QWidget;
 
 namespace platform {
+
+class Timer;
 
 class Clock {
 public:
@@ -55,28 +58,26 @@ public:
     virtual void end(int exitCode) = 0;
 };
 
+// What makes timers tick: the event loop's clock in the program, the test
+// itself in tests (which then calls Timer::tick()).
+class TimerDriver {
+public:
+    virtual ~TimerDriver() = default;
+    // Ticks `timer` once, `ms` (> 0) from now, in place of what was asked
+    // for it before.
+    virtual void tickIn(Timer &timer, int ms) = 0;
+    // No tick comes for `timer` until the next tickIn().
+    virtual void cancel(Timer &timer) = 0;
+};
+
 struct Services {
     Clock &clock;
     Random &random;
     MessageBoxes &messageBoxes;
     SoundSystem &sound;
     ProgramEnd &programEnd;
-    // False in tests: timers then tick only when Timer::tick() is called.
-    bool timersTickByThemselves = true;
-    // Where the game's data lies (the win sound); see dataDirectory().
-    QString dataDirectory;
-
-    int openMessageBoxes = 0;
-    bool ended = false;
+    TimerDriver &timers;
 };
-
-// Shows a message box through services.messageBoxes. While it is open no
-// timer tick reaches the program's handlers.
-void showMessage(Services &services, QWidget *parent, const QString &text,
-                 MessageStyle style, const QString &title);
-
-// Closes every window and ends the program; no handler runs after it.
-void endProgram(Services &services, int exitCode);
 
 // The game's data folder: share/kvadrilo beside the folder of the executable,
 // which holds in an installed tree as in the build tree.

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,16 @@ struct FakeProgramEnd : platform::ProgramEnd {
     void end(int exitCode) override { exitCodes.push_back(exitCode); }
 };
 
+// Timers driven by the test: it calls Timer::tick() when an interval has
+// passed. What each timer asked for is kept, so a test can see whether a
+// tick would come, and when.
+struct HandTimers : platform::TimerDriver {
+    std::map<platform::Timer *, int> due; // ms from the last request
+    void tickIn(platform::Timer &timer, int ms) override { due[&timer] = ms; }
+    void cancel(platform::Timer &timer) override { due.erase(&timer); }
+    bool isDue(platform::Timer *timer) const { return due.count(timer) != 0; }
+};
+
 // The program as main() builds it, with fakes in place of the real services.
 struct Game {
     Log log;
@@ -86,8 +97,8 @@ struct Game {
     FakeMessageBoxes messageBoxes{log};
     FakeSound sound{log};
     FakeProgramEnd programEnd;
-    platform::Services services{clock, random, messageBoxes, sound, programEnd, false,
-                                QStringLiteral("/usr/share/kvadrilo")};
+    HandTimers timers;
+    platform::Services services{clock, random, messageBoxes, sound, programEnd, timers};
     ui::Forms forms{services};
 
     // The window shown and its first events handled, as the event loop
@@ -123,6 +134,13 @@ struct Game {
 
     bool ended() const { return !programEnd.exitCodes.empty(); }
 };
+
+// Where the game looks for its win sound: drive C: is its data folder's
+// drive_c.
+inline QString winSoundFile()
+{
+    return platform::dataDirectory() + QStringLiteral("/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
+}
 
 inline const QString SolvedBoard = QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 _");
 inline const QString BlankBoard = QStringLiteral("_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _");

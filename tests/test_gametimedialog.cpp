@@ -110,7 +110,7 @@ private slots:
             QTest::newRow(entry) << QString::fromUtf8(entry) << "" << Wrong;
         QTest::newRow("Arabic-Indic five") << QStringLiteral("٥") << "" << Wrong;
         QTest::newRow("full-width five") << QStringLiteral("５") << "" << Wrong;
-        QTest::newRow("100,000 characters") << QString(100000, u'7') << "" << Wrong;
+        QTest::newRow("32,767 characters, the box's bound") << QString(32767, u'7') << "" << Wrong;
     }
 
     // OK and Enter alike: an accepted entry swaps the windows back and sets

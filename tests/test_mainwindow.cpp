@@ -15,9 +15,6 @@ using namespace platform;
 
 namespace {
 
-const QString WinSoundFile = QStringLiteral(
-    "/usr/share/kvadrilo/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
-
 QWidget *widget(ui::MainWindow &form, const QString &name)
 {
     return form.findChild<QWidget *>(name);
@@ -520,7 +517,7 @@ private slots:
         };
         before->Timer1->tick();
         QCOMPARE(game.log.entries,
-                 (QStringList{QStringLiteral("open: ") + WinSoundFile, QStringLiteral("play"),
+                 (QStringList{QStringLiteral("open: ") + winSoundFile(), QStringLiteral("play"),
                               QStringLiteral("message: Поздравляю! Вы победили!"),
                               QStringLiteral("message closed")}));
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
@@ -542,7 +539,7 @@ private slots:
         game.setBoard(SolvedBoard);
         game.form1().Timer1->tick();
         QCOMPARE(game.log.entries,
-                 (QStringList{QStringLiteral("open: ") + WinSoundFile,
+                 (QStringList{QStringLiteral("open: ") + winSoundFile(),
                               QStringLiteral("message: Поздравляю! Вы победили!"),
                               QStringLiteral("message closed")}));
         QCOMPARE(game.board(), BlankBoard);

@@ -60,6 +60,20 @@ struct NoEnd : platform::ProgramEnd {
     void end(int) override {}
 };
 
+// The test ticks the timers itself.
+struct HandTimers : platform::TimerDriver {
+    void tickIn(platform::Timer &, int) override {}
+    void cancel(platform::Timer &) override {}
+};
+
+// The real sound system, handed the test's file whatever the game asks for.
+struct RedirectedSound : platform::SoundSystem {
+    RedirectedSound(platform::SoundSystem &real, const QString &file) : real(real), file(file) {}
+    platform::SoundSystem &real;
+    QString file;
+    std::unique_ptr<platform::SoundDevice> open(const QString &) override { return real.open(file); }
+};
+
 } // namespace
 
 class TestSound : public QObject {
@@ -154,8 +168,11 @@ private slots:
         platform::SystemServices system;
         ReadingMessageBoxes messages;
         NoEnd end;
+        HandTimers timers;
+        RedirectedSound sound(system.services().sound,
+                              data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
         platform::Services services{system.services().clock, system.services().random, messages,
-                                    system.services().sound, end, false, data.path()};
+                                    sound, end, timers};
         {
             ui::Forms forms(services);
             ui::MainWindow &form = forms.form1();

@@ -2,11 +2,13 @@
 
 #include "gametimedialog.h"
 #include "mainwindow.h"
+#include "services.h"
 
 namespace ui {
 
 Forms::Forms(platform::Services &services)
     : m_services(services)
+    , m_gate(services.messageBoxes, services.programEnd)
 {
 }
 
@@ -19,14 +21,14 @@ Forms::~Forms()
 MainWindow &Forms::form1()
 {
     if (!m_form1)
-        m_form1 = new MainWindow(m_services, *this);
+        m_form1 = new MainWindow(m_services, m_gate, *this);
     return *m_form1;
 }
 
 GameTimeDialog &Forms::form3()
 {
     if (!m_form3)
-        m_form3 = new GameTimeDialog(m_services, *this);
+        m_form3 = new GameTimeDialog(m_services, m_gate, *this);
     return *m_form3;
 }
 

@@ -2,6 +2,8 @@
 // asked for and stays until it is unloaded.
 #pragma once
 
+#include "gate.h"
+
 namespace platform {
 struct Services;
 }
@@ -25,8 +27,11 @@ public:
     // Unloads the main window; its next use loads it anew.
     void unloadForm1();
 
+    const platform::Gate &gate() const { return m_gate; }
+
 private:
     platform::Services &m_services;
+    platform::Gate m_gate;
     MainWindow *m_form1 = nullptr;
     GameTimeDialog *m_form3 = nullptr;
 };

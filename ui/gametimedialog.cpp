@@ -2,8 +2,8 @@
 
 #include "forms.h"
 #include "mainwindow.h"
-#include "rules.h"
-#include "services.h"
+#include "timedgame.h"
+#include "gate.h"
 
 namespace ui {
 
@@ -20,33 +20,27 @@ constexpr Colour White = 0x00FFFFFF;
 constexpr Font EntryFont{"Times New Roman", 27.75, 400};
 constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 
-constexpr FormDefinition Form3{"Введите время игры", 4410, 4275, 3315, 960, CloseBox | DialogWindow};
+constexpr FormDefinition Form3{"Введите время игры", {4410, 4275, 3315, 960},
+                               CloseBox | DialogWindow | FocusFirstOnShow};
 
-using Row = Control<GameTimeDialog>;
+using D = GameTimeDialog;
 
-// kind, name, left, top, width, height, text, text colour, background, font,
-// flags, tab index, timer interval; handler.
-const Row Controls[] = {
-    {{Kind::TextBox, "Text1", 120, 120, 2050, 750, "",
-      Blue, White, &EntryFont, Centred, 0, 0}},
-    {{Kind::PushButton, "Command1", 2280, 480, 975, 375, "ОК",
-      DefaultColour, DefaultColour, nullptr, DefaultButton, 1, 0}, &GameTimeDialog::Command1_Click},
-    {{Kind::Label, "Label1", 2280, 120, 975, 375, "МИН",
-      Blue, DefaultColour, &LabelFont, Centred, NoTabStop, 0}},
+const Control<D> Controls[] = {
+    textBox(&D::Text1, "Text1", {120, 120, 2050, 750})
+        .colours(Blue, White).font(EntryFont).with(Centred).tab(0),
+    pushButton(&D::Command1, "Command1", {2280, 480, 975, 375}, "ОК")
+        .with(DefaultButton).tab(1).onClick(&D::Command1_Click),
+    label(&D::Label1, "Label1", {2280, 120, 975, 375}, "МИН")
+        .colours(Blue).font(LabelFont).with(Centred).labelFor("Text1"),
 };
 
 } // namespace
 
-GameTimeDialog::GameTimeDialog(Services &services, Forms &forms)
-    : Form(services, Form3)
+GameTimeDialog::GameTimeDialog(Services &services, Gate &gate, Forms &forms)
+    : Form(services, gate, Form3)
     , m_forms(forms)
 {
     build(this, Controls);
-    Text1 = control<TextBox>("Text1");
-    Command1 = control<PushButton>("Command1");
-    Label1 = control<Label>("Label1");
-    Label1->setBuddy(Text1);
-    Text1->setFocus();
 }
 
 void GameTimeDialog::Command1_Click()
@@ -54,32 +48,25 @@ void GameTimeDialog::Command1_Click()
     const core::Entry entry = core::checkEntry(Text1->text().toStdString());
     switch (entry.kind) {
     case core::EntryKind::Missing:
-        showMessage(m_services, this, QString::fromUtf8(MissingEntry), Information,
-                    QString::fromUtf8(ErrorTitle));
+        m_gate.showMessage(this, QString::fromUtf8(MissingEntry), Information, QString::fromUtf8(ErrorTitle));
         return;
     case core::EntryKind::Accepted: {
+        m_accepted = Text1->text();
         hide();
         MainWindow &form1 = m_forms.form1();
         form1.show();
-        form1.Label1->setText(QString::number(60 * entry.minutes));
+        form1.Label1->setText(QString::number(core::countdownStart(entry.minutes)));
         return;
     }
     case core::EntryKind::Wrong:
-        showMessage(m_services, this, QString::fromUtf8(WrongEntry), Information,
-                    QString::fromUtf8(ErrorTitle));
+        m_gate.showMessage(this, QString::fromUtf8(WrongEntry), Information, QString::fromUtf8(ErrorTitle));
         return;
     }
-}
-
-void GameTimeDialog::showEvent(QShowEvent *event)
-{
-    Form::showEvent(event);
-    Text1->setFocus();
-    Text1->selectAll();
 }
 
 void GameTimeDialog::systemClose()
 {
+    Text1->setText(m_accepted);
     hide();
     m_forms.form1().show();
 }

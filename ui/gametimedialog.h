@@ -10,7 +10,7 @@ class Forms;
 class GameTimeDialog : public platform::Form {
     Q_OBJECT
 public:
-    GameTimeDialog(platform::Services &services, Forms &forms);
+    GameTimeDialog(platform::Services &services, platform::Gate &gate, Forms &forms);
 
     platform::TextBox *Text1;      // the entry
     platform::PushButton *Command1; // OK
@@ -19,15 +19,13 @@ public:
     void Command1_Click();
 
 protected:
-    // Each time the dialog comes up the entry is selected, so typing
-    // replaces the minutes shown.
-    void showEvent(QShowEvent *event) override;
-
-    // Closed by the window system: a cancel, back to the main window.
+    // Closed by the window system: a cancel, back to the main window with
+    // the entry put back to the last one accepted.
     void systemClose() override;
 
 private:
     Forms &m_forms;
+    QString m_accepted;
 };
 
 } // namespace ui

@@ -2,7 +2,8 @@
 
 #include "forms.h"
 #include "gametimedialog.h"
-#include "rules.h"
+#include "timedgame.h"
+#include "gate.h"
 #include "services.h"
 
 namespace ui {
@@ -13,7 +14,7 @@ namespace {
 
 // The program's messages and texts written by its handlers.
 const char *const Untimed = "Удачи";
-const char *const DefaultCountdownStart = "180";
+constexpr int DefaultMinutes = 3;
 const char *const WinMessage = "Поздравляю! Вы победили!";
 const char *const WinTitle = "ПОБЕДА!";
 
@@ -21,11 +22,22 @@ constexpr Colour Blue = 0x00FF0000;
 constexpr Colour White = 0x00FFFFFF;
 constexpr Font LabelFont{"Comic Sans MS", 14.25, 700};
 
-constexpr FormDefinition Form1{"Квадрило v1.2", 3945, 3270, 4215, 2670, MinimizeBox | CloseBox};
+constexpr FormDefinition Form1{"Квадрило v1.2", {3945, 3270, 4215, 2670}, MinimizeBox | CloseBox};
+
+using M = MainWindow;
+using Row = Control<M>;
 
 constexpr const char *TileNames[core::CellCount] = {
     "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
     "Command9", "Command10", "Command11", "Command12", "Command13", "Command14", "Command15", "Command16",
+};
+
+// What assistive technology says of each tile besides its number.
+constexpr const char *TilePlaces[core::CellCount] = {
+    "ряд 1, столбец 1", "ряд 1, столбец 2", "ряд 1, столбец 3", "ряд 1, столбец 4",
+    "ряд 2, столбец 1", "ряд 2, столбец 2", "ряд 2, столбец 3", "ряд 2, столбец 4",
+    "ряд 3, столбец 1", "ряд 3, столбец 2", "ряд 3, столбец 3", "ряд 3, столбец 4",
+    "ряд 4, столбец 1", "ряд 4, столбец 2", "ряд 4, столбец 3", "ряд 4, столбец 4",
 };
 
 // The tiles take the tab order after Exit, in this order of cells.
@@ -42,83 +54,66 @@ constexpr int tileTabIndex(int cell)
 // Tile of cell n: 41 pixels square on a 40 pixel pitch, so neighbours
 // overlap by one pixel. White numbers read well on the blue face. A click
 // leaves the keyboard focus where it was, so Enter still means Play.
-constexpr ControlDefinition tile(int cell)
+constexpr Row tile(int cell, PushButton *M::*member, void (M::*click)())
 {
-    return {Kind::PushButton, TileNames[cell - 1],
-            120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615,
-            "", White, Blue, nullptr, TabFocusOnly, tileTabIndex(cell), 0};
+    return pushButton(member, TileNames[cell - 1],
+                      {120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615}, "")
+        .colours(White, Blue)
+        .with(TabFocusOnly)
+        .tab(tileTabIndex(cell))
+        .describedAs(TilePlaces[cell - 1])
+        .onClick(click);
 }
 
-using Row = Control<MainWindow>;
-using M = MainWindow;
-
-// kind, name, left, top, width, height, text, text colour, background, font,
-// flags, tab index, timer interval; handlers.
 const Row Controls[] = {
-    {tile(1), &M::Command1_Click},
-    {tile(2), &M::Command2_Click},
-    {tile(3), &M::Command3_Click},
-    {tile(4), &M::Command4_Click},
-    {tile(5), &M::Command5_Click},
-    {tile(6), &M::Command6_Click},
-    {tile(7), &M::Command7_Click},
-    {tile(8), &M::Command8_Click},
-    {tile(9), &M::Command9_Click},
-    {tile(10), &M::Command10_Click},
-    {tile(11), &M::Command11_Click},
-    {tile(12), &M::Command12_Click},
-    {tile(13), &M::Command13_Click},
-    {tile(14), &M::Command14_Click},
-    {tile(15), &M::Command15_Click},
-    {tile(16), &M::Command16_Click},
-    {{Kind::PushButton, "Command17", 2880, 120, 1095, 495, "Играть",
-      DefaultColour, DefaultColour, nullptr, DefaultButton, 2, 0}, &M::Command17_Click},
-    {{Kind::PushButton, "Command18", 2880, 2040, 1095, 495, "Выйти",
-      DefaultColour, DefaultColour, nullptr, CancelButton, 3, 0}, &M::Command18_Click},
-    {{Kind::OptionButton, "Option1", 2760, 720, 1335, 255, "Без времени ",
-      DefaultColour, DefaultColour, nullptr, Selected, 0, 0}, &M::Option1_Click},
-    {{Kind::OptionButton, "Option2", 2760, 1080, 1095, 255, "На время",
-      DefaultColour, DefaultColour, nullptr, 0, 1, 0}, &M::Option2_Click, &M::Option2_DblClick},
-    {{Kind::Label, "Label1", 2760, 1440, 1335, 495, "Удачи",
-      Blue, White, &LabelFont, SingleBorder | Centred | DragClock, NoTabStop, 0}},
-    {{Kind::Label, "Label2", 1200, 2880, 1575, 375, "Осталось",
-      Blue, DefaultColour, &LabelFont, Hidden | Centred, NoTabStop, 0}},
-    {{Kind::Label, "Label3", 1200, 3360, 1575, 375, "секунд",
-      Blue, DefaultColour, &LabelFont, Hidden | Centred, NoTabStop, 0}},
-    {{Kind::Timer, "Timer1", 0, 0, 0, 0, nullptr,
-      DefaultColour, DefaultColour, nullptr, Enabled, NoTabStop, 100}, &M::Timer1_Timer},
-    {{Kind::Timer, "Timer2", 0, 0, 0, 0, nullptr,
-      DefaultColour, DefaultColour, nullptr, Enabled, NoTabStop, 0}, &M::Timer2_Timer},
-    {{Kind::MediaPlayer, "MediaPlayer1", 480, 3360, 840, 375,
-      "C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav",
-      DefaultColour, DefaultColour, nullptr, Hidden, NoTabStop, 0}},
+    tile(1, &M::Command1, &M::Command1_Click),
+    tile(2, &M::Command2, &M::Command2_Click),
+    tile(3, &M::Command3, &M::Command3_Click),
+    tile(4, &M::Command4, &M::Command4_Click),
+    tile(5, &M::Command5, &M::Command5_Click),
+    tile(6, &M::Command6, &M::Command6_Click),
+    tile(7, &M::Command7, &M::Command7_Click),
+    tile(8, &M::Command8, &M::Command8_Click),
+    tile(9, &M::Command9, &M::Command9_Click),
+    tile(10, &M::Command10, &M::Command10_Click),
+    tile(11, &M::Command11, &M::Command11_Click),
+    tile(12, &M::Command12, &M::Command12_Click),
+    tile(13, &M::Command13, &M::Command13_Click),
+    tile(14, &M::Command14, &M::Command14_Click),
+    tile(15, &M::Command15, &M::Command15_Click),
+    tile(16, &M::Command16, &M::Command16_Click),
+    pushButton(&M::Command17, "Command17", {2880, 120, 1095, 495}, "Играть")
+        .with(DefaultButton).tab(2).onClick(&M::Command17_Click),
+    pushButton(&M::Command18, "Command18", {2880, 2040, 1095, 495}, "Выйти")
+        .with(CancelButton).tab(3).onClick(&M::Command18_Click),
+    optionButton(&M::Option1, "Option1", {2760, 720, 1335, 255}, "Без времени ")
+        .with(Selected).tab(0).onClick(&M::Option1_Click),
+    optionButton(&M::Option2, "Option2", {2760, 1080, 1095, 255}, "На время")
+        .tab(1).onClick(&M::Option2_Click).onDoubleClick(&M::Option2_DblClick),
+    label(&M::Label1, "Label1", {2760, 1440, 1335, 495}, "Удачи")
+        .colours(Blue, White).font(LabelFont).with(SingleBorder | Centred | DragClock),
+    label(&M::Label2, "Label2", {1200, 2880, 1575, 375}, "Осталось")
+        .colours(Blue).font(LabelFont).with(Hidden | Centred),
+    label(&M::Label3, "Label3", {1200, 3360, 1575, 375}, "секунд")
+        .colours(Blue).font(LabelFont).with(Hidden | Centred),
+    // The poll finds a win at the next tick after the move that made it; a
+    // tick on a board that has not changed could only fail again.
+    timer(&M::Timer1, "Timer1", 100).with(SleepsWhileCaptionsUnchanged).onTimer(&M::Timer1_Timer),
+    timer(&M::Timer2, "Timer2", 0).onTimer(&M::Timer2_Timer),
+    mediaPlayer(&M::MediaPlayer1, "MediaPlayer1", {480, 3360, 840, 375},
+                "C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav")
+        .with(Hidden),
 };
 
 } // namespace
 
-MainWindow::MainWindow(Services &services, Forms &forms)
-    : Form(services, Form1)
+MainWindow::MainWindow(Services &services, Gate &gate, Forms &forms)
+    : Form(services, gate, Form1)
     , m_forms(forms)
 {
     build(this, Controls);
-    for (int cell = 1; cell <= core::CellCount; ++cell) {
-        PushButton *button = control<PushButton>(TileNames[cell - 1]);
-        button->setAccessibleDescription(QStringLiteral("ряд %1, столбец %2")
-                                             .arg(core::rowOf(cell) + 1)
-                                             .arg(core::columnOf(cell) + 1));
-        m_tiles[cell - 1] = button;
-    }
-    Command17 = control<PushButton>("Command17");
-    Command18 = control<PushButton>("Command18");
-    Option1 = control<OptionButton>("Option1");
-    Option2 = control<OptionButton>("Option2");
-    Label1 = control<Label>("Label1");
-    Label2 = control<Label>("Label2");
-    Label3 = control<Label>("Label3");
-    Timer1 = control<Timer>("Timer1");
-    Timer2 = control<Timer>("Timer2");
-    MediaPlayer1 = control<MediaPlayer>("MediaPlayer1");
-    Option1->setFocus();
+    m_tiles = {Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8,
+               Command9, Command10, Command11, Command12, Command13, Command14, Command15, Command16};
     Form_Load();
 }
 
@@ -162,22 +157,22 @@ void MainWindow::timedStart()
     Option2->hide();
     Command17->hide();
     Label2->show();
-    place(Label2, 2640, 270, 1575, 375);
-    place(Label1, 2760, 840, 1335, 495);
+    place(Label2, {2640, 270, 1575, 375});
+    place(Label1, {2760, 840, 1335, 495});
     Label3->show();
-    place(Label3, 2640, 1440, 1575, 375);
+    place(Label3, {2640, 1440, 1575, 375});
     Timer2->setInterval(1000);
     Timer2->setEnabled(true);
 }
 
 void MainWindow::Command18_Click()
 {
-    endProgram(m_services, 0);
+    m_gate.endProgram(0);
 }
 
 void MainWindow::systemClose()
 {
-    endProgram(m_services, 0);
+    m_gate.endProgram(0);
 }
 
 void MainWindow::Option1_Click()
@@ -187,7 +182,7 @@ void MainWindow::Option1_Click()
 
 void MainWindow::Option2_Click()
 {
-    Label1->setText(QString::fromUtf8(DefaultCountdownStart));
+    Label1->setText(QString::number(core::countdownStart(DefaultMinutes)));
 }
 
 void MainWindow::Option2_DblClick()
@@ -211,14 +206,14 @@ void MainWindow::Timer2_Timer()
     const int t = core::countdownSeconds(Label1->text().toStdString()) - 1;
     Label1->setText(QString::fromStdString(core::countdownText(t)));
     if (t == 0)
-        endProgram(m_services, 0);
+        m_gate.endProgram(0);
 }
 
 void MainWindow::winHandling()
 {
     MediaPlayer1->command(QStringLiteral("open"));
     MediaPlayer1->command(QStringLiteral("play"));
-    showMessage(m_services, this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
+    m_gate.showMessage(this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     // A win found while the game time dialog is up (the board solved just

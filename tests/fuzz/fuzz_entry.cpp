@@ -1,7 +1,7 @@
 // Fuzzes the game time entry's check against an independent statement of
 // the rule: the texts "1" to "59" are accepted with their value, "" and "0"
 // are missing, and every other input is wrong.
-#include "rules.h"
+#include "timedgame.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The countdown's text and the game time entry.
-#include "rules.h"
+#include "timedgame.h"
 
 #include <QtTest>
 
 #include <string>
 
-class TestRules : public QObject {
+class TestTimedGame : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRules)
-#include "test_rules.moc"
+QTEST_APPLESS_MAIN(TestTimedGame)
+#include "test_timedgame.moc"

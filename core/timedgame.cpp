@@ -1,4 +1,4 @@
-#include "rules.h"
+#include "timedgame.h"
 
 namespace core {
 
