@@ -212,8 +212,10 @@ void Form::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if ((m_flags & FocusFirstOnShow) && m_firstInTabOrder) {
         m_firstInTabOrder->setFocus();
+        // Selected once the window has taken the focus, which may move the
+        // text cursor.
         if (auto *box = qobject_cast<QLineEdit *>(m_firstInTabOrder))
-            box->selectAll();
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
 }
 

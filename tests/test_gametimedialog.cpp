@@ -3,7 +3,10 @@
 #include "fakes.h"
 
 #include "application.h"
+#include "entries.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace platform;
@@ -13,19 +16,36 @@ namespace {
 const QString Missing = QStringLiteral("Введите время!");
 const QString Wrong = QStringLiteral("Введите время правильно (от 1 мин до 59 мин)!");
 
-// A double-click as a real mouse gives it: press, release, press as a
-// double-click, release, sent through the window so Qt makes the events.
-void doubleClick(QWidget *widget)
+// Two quick presses and releases of the left button as a real mouse gives
+// them, the first at `first` and the second at `second` (in the window),
+// sent through the window so that the toolkit makes a double-click of them.
+void pressTwice(QWidget *window, QPoint first, QPoint second)
 {
-    QWindow *window = widget->window()->windowHandle();
-    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
-    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    QWindow *handle = window->windowHandle();
+    int &time = QTest::lastMouseTimestamp;
+    auto send = [&](QPoint at, Qt::MouseButtons buttons, QEvent::Type type) {
+        time += 30;
+        qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type,
+                            Qt::NoModifier, time);
+    };
+    time += 1000;
+    send(first, Qt::LeftButton, QEvent::MouseButtonPress);
+    send(first, Qt::NoButton, QEvent::MouseButtonRelease);
+    send(second, Qt::LeftButton, QEvent::MouseButtonPress);
+    send(second, Qt::NoButton, QEvent::MouseButtonRelease);
+    time += 1000;
     QCoreApplication::processEvents();
+}
+
+QPoint centreOf(QWidget *control)
+{
+    return control->mapTo(control->window(), control->rect().center());
 }
 
 ui::GameTimeDialog &openDialog(Game &game)
 {
-    doubleClick(game.form1().Option2);
+    const QPoint at = centreOf(game.form1().Option2);
+    pressTwice(&game.form1(), at, at);
     return game.forms.form3();
 }
 
@@ -78,62 +98,66 @@ private slots:
     }
 
     // The first click selects the timed game, the double-click swaps the
-    // windows; the second release that follows undoes nothing.
-    void doubleClickOpensTheDialog()
+    // windows; the second release that follows undoes nothing. A
+    // double-click whose first press fell beside the option is an ordinary
+    // click on it: it selects the timed game and opens nothing.
+    void doubleClick_data()
     {
+        // Both presses near the option's left edge, the second 2 px inside.
+        QTest::addColumn<int>("firstPress"); // from the option's left edge
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("starts on the option") << 0 << true;
+        QTest::newRow("starts 1 px left of it") << -1 << false;
+        QTest::newRow("starts 3 px left of it") << -3 << false;
+    }
+    void doubleClick()
+    {
+        QFETCH(int, firstPress);
+        QFETCH(bool, opens);
         Game game;
         ui::MainWindow &form = game.form1();
         game.setBoard(QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
-        ui::GameTimeDialog &dialog = openDialog(game);
+        const int left = form.Option2->geometry().left();
+        const int y = centreOf(form.Option2).y();
+        const QPoint first(left + firstPress, y), second(left + 2, y);
+        QCOMPARE(form.childAt(first) == form.Option2, firstPress >= 0);
+        pressTwice(&form, first, second);
         QVERIFY(form.Option2->isChecked());
         QCOMPARE(form.Label1->text(), QStringLiteral("180"));
-        QVERIFY(!form.isVisible());
-        QVERIFY(dialog.isVisible());
         // Not left pressed by the double-click's second press.
         QVERIFY(!form.Option2->isDown());
+        ui::GameTimeDialog *dialog = game.forms.loadedForm3();
+        QCOMPARE(dialog && dialog->isVisible(), opens);
+        QCOMPARE(form.isVisible(), !opens);
         // The main window keeps its state and its timers while hidden.
         QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
         QVERIFY(form.Timer1->isTicking());
     }
 
-    void entry_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("countdown"); // empty: a message instead
-        QTest::addColumn<QString>("message");
-        QTest::newRow("1") << "1" << "60" << "";
-        QTest::newRow("3") << "3" << "180" << "";
-        QTest::newRow("59") << "59" << "3540" << "";
-        QTest::newRow("empty") << "" << "" << Missing;
-        QTest::newRow("0") << "0" << "" << Missing;
-        for (const char *entry : {"00", "05", " 5", "5 ", "+5", "60", "99", "100", "-1", "1.5", "abc"})
-            QTest::newRow(entry) << QString::fromUtf8(entry) << "" << Wrong;
-        QTest::newRow("Arabic-Indic five") << QStringLiteral("٥") << "" << Wrong;
-        QTest::newRow("full-width five") << QStringLiteral("５") << "" << Wrong;
-        QTest::newRow("32,767 characters, the box's bound") << QString(32767, u'7') << "" << Wrong;
-    }
+    void entry_data() { addEntryRows(); }
 
     // OK and Enter alike: an accepted entry swaps the windows back and sets
     // the countdown start; after a message everything stays as it was.
     void entry()
     {
         QFETCH(QString, entry);
-        QFETCH(QString, countdown);
-        QFETCH(QString, message);
+        QFETCH(int, kind);
+        QFETCH(int, minutes);
         for (bool withEnterKey : {false, true}) {
             Game game;
             ui::MainWindow &form = game.form1();
             ui::GameTimeDialog &dialog = openDialog(game);
             enter(dialog, entry, withEnterKey);
-            if (message.isEmpty()) {
+            if (kind == int(core::EntryKind::Accepted)) {
                 QVERIFY(game.messageBoxes.shown.empty());
                 QVERIFY(!dialog.isVisible());
                 QVERIFY(form.isVisible());
-                QCOMPARE(form.Label1->text(), countdown);
+                QCOMPARE(form.Label1->text(), QString::number(60 * minutes));
                 QVERIFY(form.Option2->isChecked());
             } else {
                 QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
-                QCOMPARE(game.messageBoxes.shown[0].text, message);
+                QCOMPARE(game.messageBoxes.shown[0].text,
+                         kind == int(core::EntryKind::Missing) ? Missing : Wrong);
                 QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
                 QCOMPARE(game.messageBoxes.shown[0].style, Information);
                 QVERIFY(dialog.isVisible());
@@ -188,25 +212,39 @@ private slots:
     }
 
     // A close through the window system counts as a cancel: the main window
-    // comes back exactly as it was hidden, and the game goes on.
+    // comes back exactly as it was hidden, the game goes on, and the entry
+    // shows again the last one accepted.
+    void closeByTheWindowSystem_data()
+    {
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("nothing accepted yet") << "";
+        QTest::newRow("4 accepted before") << "4";
+    }
     void closeByTheWindowSystem()
     {
+        QFETCH(QString, accepted);
         Game game;
         ui::MainWindow &form = game.form1();
-        form.Command17->click();
+        if (!accepted.isEmpty())
+            enter(openDialog(game), accepted, true);
+        const QString countdown = form.Label1->text();
+        QTest::mouseClick(form.Command17, Qt::LeftButton);
         QTest::mouseClick(form.tile(12), Qt::LeftButton);
         const QString board = game.board();
         ui::GameTimeDialog &dialog = openDialog(game);
+        QCOMPARE(dialog.Text1->text(), accepted);
         dialog.Text1->setText(QStringLiteral("9"));
         dialog.close();
         QVERIFY(!dialog.isVisible());
         QVERIFY(form.isVisible());
         QCOMPARE(&game.form1(), &form);
         QCOMPARE(game.board(), board);
-        QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+        QCOMPARE(form.Label1->text(), accepted.isEmpty() ? QStringLiteral("180") : countdown);
         QVERIFY(form.Option2->isChecked());
         QVERIFY(!game.ended());
         QVERIFY(game.messageBoxes.shown.empty());
+        QCOMPARE(openDialog(game).Text1->text(), accepted);
+        dialog.close();
         // The main window's own close box still ends the program.
         form.close();
         QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
@@ -247,6 +285,24 @@ private slots:
         QVERIFY(game.form1().isVisible());
         QVERIFY(!dialog.isVisible());
         QCOMPARE(game.board(), BlankBoard);
+    }
+
+    // A paste far longer than any entry is cut at the box's bound, so OK
+    // answers at once, with the message for a wrong entry.
+    void giantPaste()
+    {
+        Game game;
+        ui::GameTimeDialog &dialog = openDialog(game);
+        QGuiApplication::clipboard()->setText(QString(10 << 20, u'5'));
+        dialog.Text1->paste();
+        QCOMPARE(dialog.Text1->text().size(), 32767);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(game.messageBoxes.shown[0].text, Wrong);
+        // A freeze laid the line out for many seconds.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // With "1" accepted the timed game lasts sixty ticks.

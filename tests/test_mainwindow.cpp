@@ -4,6 +4,9 @@
 
 #include "application.h"
 
+#include <QPointer>
+#include <QSignalSpy>
+
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QFontInfo>
@@ -259,40 +262,57 @@ private slots:
         QCOMPARE(game.form1().tile(16)->accessibleDescription(), QStringLiteral("ряд 4, столбец 4"));
     }
 
-    // Enter means Play and only Play: with the focus on Exit, as after a
-    // click on Play hid the button, it does not end the game.
-    void enterNeverExits()
+    // Enter means Play and only Play, wherever the focus stands: with the
+    // focus on Exit, as after a click on Play hid the button, it does not
+    // end the game; while Play is hidden in a running timed game it starts
+    // nothing.
+    void enter_data()
     {
-        Game game;
-        ui::MainWindow &form = game.form1();
-        form.Command18->setFocus();
-        QTest::keyClick(form.Command18, Qt::Key_Return);
-        QVERIFY(!game.ended());
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
-        chooseTimedGame(form);
-        QTest::mouseClick(form.Command17, Qt::LeftButton);
-        QVERIFY(!form.Command17->isVisible());
-        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Return);
-        QVERIFY(!game.ended());
-    }
-
-    void enterPlays()
-    {
-        Game game;
-        ui::MainWindow &form = game.form1();
-        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
-        QVERIFY(!game.ended());
-    }
-
-    void escapeEnds_data()
-    {
+        QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("timedGameRunning");
-        QTest::newRow("untimed") << false;
-        QTest::newRow("countdown running") << true;
+        QTest::addColumn<QString>("board");
+        const QString k2 = QStringLiteral("12 4 6 14 2 11 13 9 15 5 10 1 7 8 3 _");
+        QTest::newRow("focus on Option1") << "Option1" << false << k2;
+        QTest::newRow("focus on Exit") << "Command18" << false << k2;
+        QTest::newRow("focus on a tile") << "Command6" << false << k2;
+        QTest::newRow("Play hidden") << "" << true << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _";
     }
-    void escapeEnds()
+    void enter()
     {
+        QFETCH(QString, focus);
+        QFETCH(bool, timedGameRunning);
+        QFETCH(QString, board);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        if (timedGameRunning) {
+            chooseTimedGame(form);
+            QTest::mouseClick(form.Command17, Qt::LeftButton);
+            QVERIFY(!form.Command17->isVisible());
+        }
+        game.random.value = 0.9;
+        if (!focus.isEmpty())
+            widget(form, focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Return);
+        QCOMPARE(game.board(), board);
+        QVERIFY(!game.ended());
+    }
+
+    // Every way out ends the program at once with code 0, in every state,
+    // and nothing runs after it.
+    void waysToEnd_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("timedGameRunning");
+        for (bool running : {false, true}) {
+            const char *state = running ? ", countdown running" : "";
+            for (const char *way : {"Esc", "Exit", "close box"})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(way), QLatin1String(state))))
+                    << QString::fromLatin1(way) << running;
+        }
+    }
+    void waysToEnd()
+    {
+        QFETCH(QString, way);
         QFETCH(bool, timedGameRunning);
         Game game;
         ui::MainWindow &form = game.form1();
@@ -300,42 +320,125 @@ private slots:
             startTimedGame(form);
             form.Timer2->tick();
         }
-        QWidget *focus = form.focusWidget() ? form.focusWidget() : &form;
-        QTest::keyClick(focus, Qt::Key_Escape);
+        if (way == u"Esc")
+            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
+        else if (way == u"Exit")
+            QTest::mouseClick(form.Command18, Qt::LeftButton);
+        else
+            form.close();
         QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
-        // Nothing runs once the program has ended.
+        QVERIFY(game.messageBoxes.shown.empty());
         const QString countdown = form.Label1->text();
         form.Timer1->tick();
         form.Timer2->tick();
         QCOMPARE(form.Label1->text(), countdown);
+        QVERIFY(!game.timers.isDue(form.Timer2));
     }
 
-    // While Play is hidden in a running timed game, Enter starts nothing.
-    void enterDoesNothingWhilePlayIsHidden()
+    // Each tile's own button moves its own cell: for every tile a board
+    // with the blank beside it, a real click on that tile, and the whole
+    // board after it.
+    void eachTileMovesItsOwnCell_data()
     {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        for (int cell = 1; cell <= 16; ++cell) {
+            // The blank to the right of the tile, or to its left on the
+            // right edge.
+            const int blank = cell % 4 ? cell + 1 : cell - 1;
+            QStringList tokens;
+            for (int n = 1; n <= 16; ++n)
+                tokens << QString::number(n);
+            tokens[15] = tokens[blank - 1];
+            tokens[blank - 1] = QStringLiteral("_");
+            const QString before = tokens.join(u' ');
+            tokens.swapItemsAt(cell - 1, blank - 1);
+            QTest::newRow(qPrintable(QStringLiteral("Command%1, blank in %2").arg(cell).arg(blank)))
+                << cell << before << tokens.join(u' ');
+        }
+    }
+    void eachTileMovesItsOwnCell()
+    {
+        QFETCH(int, cell);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Game game;
+        game.setBoard(before);
+        QTest::mouseClick(widget(game.form1(), QStringLiteral("Command%1").arg(cell)), Qt::LeftButton);
+        QCOMPARE(game.board(), after);
+    }
+
+    // Play, Exit and the two options, each clicked through its own
+    // control, run their own handlers and no other.
+    void eachButtonRunsItsOwnHandler_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Command17") << "Command17" << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _" << "Удачи" << false;
+        QTest::newRow("Command18") << "Command18" << BlankBoard << "Удачи" << true;
+        QTest::newRow("Option2") << "Option2" << BlankBoard << "180" << false;
+        QTest::newRow("Option2, then Option1") << "Option1" << BlankBoard << "Удачи" << false;
+    }
+    void eachButtonRunsItsOwnHandler()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, board);
+        QFETCH(QString, label);
+        QFETCH(bool, ends);
         Game game;
         ui::MainWindow &form = game.form1();
-        startTimedGame(form);
-        game.random.value = 0.9;
-        QTest::keyClick(&form, Qt::Key_Return);
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        if (control == u"Option1")
+            chooseTimedGame(form);
+        QTest::mouseClick(widget(form, control), Qt::LeftButton);
+        QCOMPARE(game.board(), board);
+        QCOMPARE(form.Label1->text(), label);
+        QCOMPARE(game.ended(), ends);
+        QCOMPARE(form.Option2->isChecked(), label == u"180");
+        QVERIFY(game.messageBoxes.shown.empty());
     }
 
-    void exitAndCloseBoxEnd_data()
+    // A focus moved by the keyboard shows as a dotted rectangle inside the
+    // face, white on a tile and dark on a grey button; a click of the mouse
+    // shows none.
+    void focusRectangle_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Exit") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QColor>("mark");
+        QTest::newRow("tile, Tab") << "Command1" << true << QColor(Qt::white);
+        QTest::newRow("tile, mouse") << "Command1" << false << QColor(Qt::white);
+        QTest::newRow("Play, Tab") << "Command17" << true << QColor(Qt::black);
+        QTest::newRow("Play, mouse") << "Command17" << false << QColor(Qt::black);
     }
-    void exitAndCloseBoxEnd()
+    void focusRectangle()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, control);
+        QFETCH(bool, byKeyboard);
+        QFETCH(QColor, mark);
         Game game;
-        if (closeBox)
-            game.form1().close();
+        ui::MainWindow &form = game.form1();
+        form.activateWindow();
+        auto *button = qobject_cast<PushButton *>(widget(form, control));
+        if (byKeyboard) {
+            for (int i = 0; i < 20 && form.focusWidget() != button; ++i)
+                QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(form.focusWidget(), button);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        // The top edge of the rectangle, clear of the caption.
+        const QImage face = button->grab().toImage();
+        const int y = control == u"Command1" ? 3 : 4;
+        int marks = 0;
+        for (int x = 6; x < face.width() - 6; ++x)
+            marks += face.pixelColor(x, y) == mark;
+        if (byKeyboard)
+            QVERIFY2(marks >= (face.width() - 12) / 2 - 1, qPrintable(QString::number(marks)));
         else
-            QTest::mouseClick(game.form1().Command18, Qt::LeftButton);
-        QCOMPARE(game.programEnd.exitCodes, std::vector<int>{0});
+            QCOMPARE(marks, 0);
     }
 
     // A real mouse click on a tile next to the blank moves it; the blank
@@ -505,9 +608,19 @@ private slots:
         QVERIFY(!game.log.entries.contains(QStringLiteral("play")));
     }
 
-    void winHandlingOrder()
+    // The sound, the message, then the timers stopped and the window
+    // reloaded; with no sound file the win is silent and goes on the same.
+    void winHandling_data()
     {
+        QTest::addColumn<bool>("soundFile");
+        QTest::newRow("with the sound file") << true;
+        QTest::newRow("without it") << false;
+    }
+    void winHandling()
+    {
+        QFETCH(bool, soundFile);
         Game game;
+        game.sound.fileExists = soundFile;
         ui::MainWindow *before = &game.form1();
         QPointer<ui::MainWindow> old = before;
         game.setBoard(SolvedBoard);
@@ -516,33 +629,22 @@ private slots:
             timersRanUnderTheMessage = before->Timer1->isEnabled() && before->Timer2->isEnabled();
         };
         before->Timer1->tick();
-        QCOMPARE(game.log.entries,
-                 (QStringList{QStringLiteral("open: ") + winSoundFile(), QStringLiteral("play"),
-                              QStringLiteral("message: Поздравляю! Вы победили!"),
-                              QStringLiteral("message closed")}));
+        QStringList expected{QStringLiteral("open: ") + winSoundFile()};
+        if (soundFile)
+            expected << QStringLiteral("play");
+        expected << QStringLiteral("message: Поздравляю! Вы победили!") << QStringLiteral("message closed");
+        QCOMPARE(game.log.entries, expected);
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));
         QCOMPARE(game.messageBoxes.shown[0].style, Information);
         QVERIFY(timersRanUnderTheMessage);
         QVERIFY(!game.ended());
+        QCOMPARE(game.board(), BlankBoard);
         // The old window is gone once the event that unloaded it is done.
         QVERIFY(&game.form1() != before);
         QVERIFY(!before->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
-    }
-
-    void winWithoutSoundFile()
-    {
-        Game game;
-        game.sound.fileExists = false;
-        game.setBoard(SolvedBoard);
-        game.form1().Timer1->tick();
-        QCOMPARE(game.log.entries,
-                 (QStringList{QStringLiteral("open: ") + winSoundFile(),
-                              QStringLiteral("message: Поздравляю! Вы победили!"),
-                              QStringLiteral("message closed")}));
-        QCOMPARE(game.board(), BlankBoard);
     }
 
     void resetAfterWin_data() { addUntimedLayoutRows(); }
@@ -644,6 +746,95 @@ private slots:
             form.Timer1->tick();
         QVERIFY(game.messageBoxes.shown.empty());
         QCOMPARE(&game.form1(), &form);
+    }
+    // The poll runs the check only when it can find something new: after a
+    // tick that found the board as it was, no tick comes until a caption
+    // changes; then the next tick of its grid runs the check.
+    void pollSleepsWhileTheBoardIsUnchanged()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QSignalSpy checks(form.Timer1, &Timer::elapsed);
+        QVERIFY(game.timers.isDue(form.Timer1));
+        for (int i = 0; i < 10; ++i)
+            form.Timer1->tick();
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(form.Timer1->isAsleep());
+        QVERIFY(!game.timers.isDue(form.Timer1));
+        // Hidden behind the game time dialog the board cannot change.
+        form.Option2_DblClick();
+        form.Timer1->tick();
+        QCOMPARE(checks.count(), 1);
+        QVERIFY(!game.timers.isDue(form.Timer1));
+    }
+
+    void pollWakes_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a move") << "move";
+        QTest::newRow("Play") << "Play";
+        QTest::newRow("a reset") << "reset";
+    }
+    void pollWakes()
+    {
+        QFETCH(QString, what);
+        Game game;
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        game.form1().Timer1->tick();
+        QVERIFY(game.form1().Timer1->isAsleep());
+        if (what == u"move") {
+            QTest::mouseClick(game.form1().tile(14), Qt::LeftButton);
+        } else if (what == u"Play") {
+            QTest::mouseClick(game.form1().Command17, Qt::LeftButton);
+        } else {
+            game.setBoard(SolvedBoard);
+            game.form1().Timer1->tick();
+            QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        }
+        ui::MainWindow &form = game.form1();
+        QVERIFY(!form.Timer1->isAsleep());
+        QVERIFY(game.timers.isDue(form.Timer1));
+        QVERIFY(game.timers.due[form.Timer1] > 0 && game.timers.due[form.Timer1] <= 100);
+        QSignalSpy checks(form.Timer1, &Timer::elapsed);
+        form.Timer1->tick();
+        QCOMPARE(checks.count(), 1);
+    }
+
+    // The click that solves the board wakes the poll, whose next tick finds
+    // the win; once, however many ticks come under the message.
+    void solvedByAClickIsFoundAtTheNextTick()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        form.Timer1->tick();
+        QVERIFY(form.Timer1->isAsleep());
+        game.messageBoxes.whileOpen = [&] {
+            for (int i = 0; i < 5; ++i)
+                form.Timer1->tick();
+        };
+        QTest::mouseClick(form.tile(16), Qt::LeftButton);
+        QVERIFY(game.messageBoxes.shown.empty());
+        form.Timer1->tick();
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(game.board(), BlankBoard);
+    }
+
+    // The countdown never sleeps: a tick a second on the board as it
+    // stands, each the next one of its grid.
+    void countdownTicksEverySecond()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        startTimedGame(form);
+        QSignalSpy steps(form.Timer2, &Timer::elapsed);
+        for (int tick = 1; tick <= 5; ++tick) {
+            QVERIFY(game.timers.isDue(form.Timer2));
+            QVERIFY(game.timers.due[form.Timer2] > 0 && game.timers.due[form.Timer2] <= 1000);
+            form.Timer2->tick();
+            QCOMPARE(steps.count(), tick);
+        }
+        QCOMPARE(form.Label1->text(), QStringLiteral(" 175"));
     }
 };
 

@@ -1,4 +1,5 @@
 // The countdown's text and the game time entry.
+#include "entries.h"
 #include "timedgame.h"
 
 #include <QtTest>
@@ -45,6 +46,21 @@ private slots:
 
     // Written and read back, every second of the longest game counts down
     // by exactly one.
+    void countdownStart_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("1") << 1 << 60;
+        QTest::newRow("3, the default") << 3 << 180;
+        QTest::newRow("59") << 59 << 3540;
+    }
+    void countdownStart()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, seconds);
+        QCOMPARE(core::countdownStart(minutes), seconds);
+    }
+
     void countdownRoundTrip()
     {
         std::string text = "3540";
@@ -57,26 +73,9 @@ private slots:
 
     void checkEntry_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("minutes");
-        const int missing = int(core::EntryKind::Missing);
-        const int accepted = int(core::EntryKind::Accepted);
-        const int wrong = int(core::EntryKind::Wrong);
-        QTest::newRow("empty") << "" << missing << 0;
-        QTest::newRow("0") << "0" << missing << 0;
-        for (int n = 1; n <= 59; ++n)
-            QTest::newRow(qPrintable(QString::number(n))) << QString::number(n) << accepted << n;
-        const char *const wrongEntries[] = {"00", "05", "09", " 5", "5 ", "+5", "-1", "-0", "60",
-                                            "99", "100", "1.5", "1,5", "5e1", "abc", "0x1",
-                                            "1\n", "\t5", "  ", "5 5"};
-        for (const char *entry : wrongEntries)
-            QTest::newRow(entry) << QString::fromUtf8(entry) << wrong << 0;
-        QTest::newRow("Arabic-Indic five") << QStringLiteral("٥") << wrong << 0;
-        QTest::newRow("full-width five") << QStringLiteral("５") << wrong << 0;
-        QTest::newRow("superscript two") << QStringLiteral("²") << wrong << 0;
-        QTest::newRow("Cyrillic О for zero") << QStringLiteral("1О") << wrong << 0;
-        QTest::newRow("100,000 digits") << QString(100000, u'1') << wrong << 0;
+        addEntryRows();
+        QTest::newRow("a line break") << "1\n" << int(core::EntryKind::Wrong) << 0;
+        QTest::newRow("100,000 digits") << QString(100000, u'1') << int(core::EntryKind::Wrong) << 0;
     }
     void checkEntry()
     {
