@@ -165,7 +165,7 @@ Timer *Form::createTimer(const ControlDefinition &definition)
     timer->setObjectName(QLatin1String(definition.name));
     timer->setSleepsWhileUnchanged(definition.flags & SleepsWhileCaptionsUnchanged);
     timer->setInterval(definition.interval);
-    timer->setEnabled(!(definition.flags & Stopped));
+    timer->setEnabled(true);
     return timer;
 }
 

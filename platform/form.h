@@ -41,9 +41,8 @@ enum Flag : unsigned {
     Centred = 1u << 5,       // label, text box
     DragClock = 1u << 6,     // label: the clock icon follows a drag
     TabFocusOnly = 1u << 7,  // a mouse click does not take the focus
-    Stopped = 1u << 8,       // timer: not enabled
     // Timer: sleeps while no push button caption of the window changes.
-    SleepsWhileCaptionsUnchanged = 1u << 9,
+    SleepsWhileCaptionsUnchanged = 1u << 8,
 };
 
 constexpr int NoTabStop = -1;
@@ -118,7 +117,8 @@ constexpr Control<F> textBox(TextBox *F::*member, const char *name, Place place)
     return {member, {name, place}};
 }
 
-// A timer that ticks every `interval` ms (0: not at all) from the load.
+// A timer, enabled, that ticks every `interval` ms (0: not at all) from the
+// load.
 template <class F>
 constexpr Control<F> timer(Timer *F::*member, const char *name, int interval)
 {
