@@ -4,7 +4,6 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QtMath>
@@ -66,9 +65,6 @@ Form::Form(Services &services, const FormDefinition &definition)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowTitle(QString::fromUtf8(definition.title));
-    // The toolkit's default font for push and option buttons: small enough
-    // that every caption shows whole at its designed size.
-    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     // setGeometry() places the client area; move() would place the frame.
     const QRect client = twipsRect(definition.left, definition.top, definition.width, definition.height);
     setFixedSize(client.size());
@@ -151,7 +147,6 @@ QObject *Form::create(const ControlDefinition &definition)
     place(widget, definition.left, definition.top, definition.width, definition.height);
     if (definition.font) {
         widget->setFont(qtFont(*definition.font));
-        m_designedFonts.push_back(widget);
     }
     if (definition.tabIndex == NoTabStop)
         widget->setFocusPolicy(Qt::NoFocus);
@@ -165,24 +160,6 @@ QObject *Form::create(const ControlDefinition &definition)
 void Form::finishBuild(const ControlDefinition *const *definitions, std::size_t count)
 {
     setTabOrder(definitions, count);
-    // Finding out which face stands in for a font reads the whole font
-    // database; queued, it comes after the window is mapped, still before
-    // its first paint.
-    QMetaObject::invokeMethod(this, &Form::fitStandInFonts, Qt::QueuedConnection);
-}
-
-void Form::fitStandInFonts()
-{
-    // The face that stands in for a missing font may run wider than the
-    // designed one; slightly closer letters keep captions such as
-    // "Осталось" whole in their designed boxes.
-    for (QWidget *widget : m_designedFonts) {
-        QFont font = widget->font();
-        if (QFontInfo(font).family() != font.family()) {
-            font.setLetterSpacing(QFont::PercentageSpacing, 95);
-            widget->setFont(font);
-        }
-    }
 }
 
 void Form::setTabOrder(const ControlDefinition *const *definitions, std::size_t count)

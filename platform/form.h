@@ -113,9 +113,7 @@ private:
     QObject *create(const ControlDefinition &definition);
     void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
     void setTabOrder(const ControlDefinition *const *definitions, std::size_t count);
-    void fitStandInFonts();
 
-    std::vector<QWidget *> m_designedFonts;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
