@@ -56,7 +56,12 @@ void setUpApplication(QApplication &app)
     // message boxes alike: small enough that every caption shows whole at
     // its designed size.
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    setUpFonts(dataDirectory() + QStringLiteral("/fonts"));
+
+    // Bringing in faces reads the whole font database, which drawing the
+    // first text would read anyway: queued, it comes after the first window
+    // is mapped, still before its first paint.
+    QMetaObject::invokeMethod(&app, [] { setUpFonts(dataDirectory() + QStringLiteral("/fonts")); },
+                              Qt::QueuedConnection);
 
     // Nothing shows the toolkit's texts before the first events are handled.
     QMetaObject::invokeMethod(&app, [] {

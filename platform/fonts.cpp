@@ -3,20 +3,14 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QString>
 
 namespace platform {
 
 namespace {
 
-const QString ComicSans = QStringLiteral("Comic Sans MS");
-const QString ComicRelief = QStringLiteral("Comic Relief");
-const QString TimesNewRoman = QStringLiteral("Times New Roman");
-const QString LiberationSerif = QStringLiteral("Liberation Serif");
-
 // The family of the face in `path`, or an empty text if it is none. The face
-// is read from memory, so a file changed while the program runs cannot hurt
+// is read into memory, so a file changed while the program runs cannot hurt
 // it.
 QString addFont(const QString &path)
 {
@@ -32,18 +26,13 @@ QString addFont(const QString &path)
 
 void setUpFonts(const QString &folder)
 {
-    // Asked before the program's own faces come in, which would clear the
-    // answer from the font cache. Qt draws a missing family with the face
-    // fontconfig puts in its place.
-    if (!QFontDatabase::hasFamily(TimesNewRoman) && QFontInfo(QFont(TimesNewRoman)).family() != LiberationSerif)
-        QFont::insertSubstitution(TimesNewRoman, LiberationSerif);
-
-    // Qt draws a substitute only where the family itself is missing.
-    bool comicRelief = false;
+    const QString comicRelief = QStringLiteral("Comic Relief");
+    bool added = false;
     for (const char *file : {"ComicRelief-Bold.ttf", "ComicRelief-Regular.ttf"})
-        comicRelief |= addFont(folder + u'/' + QLatin1String(file)) == ComicRelief;
-    if (comicRelief)
-        QFont::insertSubstitution(ComicSans, ComicRelief);
+        added |= addFont(folder + u'/' + QLatin1String(file)) == comicRelief;
+    // Qt draws a substitute only where the family itself is missing.
+    if (added)
+        QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), comicRelief);
 }
 
 } // namespace platform

@@ -8,12 +8,11 @@ namespace platform {
 
 // Registers the faces in `folder` (the fonts folder of the game's data) and
 // lets Comic Relief, drawn to the letter widths of "Comic Sans MS", stand in
-// for it where the system has no face of that name. "Times New Roman" is left
-// to fontconfig, which puts the metric-compatible Liberation Serif in its
-// place; only where it chooses another face does the program substitute
-// Liberation Serif itself. A file that is missing, empty, truncated or not a
-// font does no harm: where no whole Comic Relief comes of it, the nearest
-// available face stands in.
+// for it where the system has no face of that name. A file that is missing,
+// empty, truncated or not a font does no harm: where no whole Comic Relief
+// comes of it, the nearest available face stands in.
+// ("Times New Roman" needs nothing here: fontconfig's metric aliases put
+// Liberation Serif, of the same letter widths, in its place.)
 void setUpFonts(const QString &folder);
 
 } // namespace platform

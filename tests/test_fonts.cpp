@@ -83,6 +83,8 @@ private slots:
     void initTestCase()
     {
         platform::setUpApplication(*qApp);
+        // The start's queued work, done before the first window is painted.
+        QCoreApplication::sendPostedEvents();
         for (const QString &name : FontFiles)
             QVERIFY2(QFile::exists(fontsFolder() + u'/' + name), qPrintable(name));
     }
