@@ -11,11 +11,18 @@ letters. Needs fontTools (Debian's python3-fonttools).
 import sys
 
 from fontTools.merge import Merger
+from fontTools.ttLib import TTFont
 
 
 def main(output, subsets):
     font = Merger().merge(subsets)
     font.flavor = None  # plain TrueType, not WOFF
+    # The dates of the face itself, not of the merge: every build then
+    # makes the same bytes.
+    first = TTFont(subsets[0])["head"]
+    font["head"].created = first.created
+    font["head"].modified = first.modified
+    font.recalcTimestamp = False
     font.save(output)
 
 
