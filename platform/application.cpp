@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include "fonts.h"
 #include "form.h"
+#include "services.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -50,10 +52,16 @@ void setUpApplication(QApplication &app)
     QApplication::setWindowIcon(programIcon());
     QAccessible::installFactory(formAccessible);
 
-    // Debian seldom has the designed fonts, and what it puts in their place
-    // may have no Cyrillic letters: a word would then mix two faces.
-    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comfortaa"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    // The toolkit's default font, for the push and option buttons and the
+    // message boxes alike: small enough that every caption shows whole at
+    // its designed size.
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+
+    // Bringing in faces reads the whole font database, which drawing the
+    // first text would read anyway: queued, it comes after the first window
+    // is mapped, still before its first paint.
+    QMetaObject::invokeMethod(&app, [] { setUpFonts(dataDirectory() + QStringLiteral("/fonts")); },
+                              Qt::QueuedConnection);
 
     // Nothing shows the toolkit's texts before the first events are handled.
     QMetaObject::invokeMethod(&app, [] {

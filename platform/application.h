@@ -5,9 +5,10 @@ class QApplication;
 
 namespace platform {
 
-// Names the application and its version, sets the program's icon, puts
-// fonts with Cyrillic letters in place of the designed ones where those are
-// missing, and loads the toolkit's Russian texts.
+// Names the application and its version, sets the program's icon and the
+// toolkit's default font, brings in the program's own faces for the designed
+// fonts that the system lacks (see setUpFonts()), and loads the toolkit's
+// Russian texts.
 void setUpApplication(QApplication &app);
 
 } // namespace platform

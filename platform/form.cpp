@@ -68,9 +68,6 @@ Form::Form(Services &services, Gate &gate, const FormDefinition &definition)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowTitle(QString::fromUtf8(definition.title));
-    // The toolkit's default font for push and option buttons: small enough
-    // that every caption shows whole at its designed size.
-    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     // setGeometry() places the client area; move() would place the frame.
     const QRect client = twipsRect(definition.client);
     setFixedSize(client.size());
