@@ -43,6 +43,10 @@ EXIT = (192, 136, 73, 33)
 OPTION1 = (184, 48, 89, 17)
 OPTION2 = (184, 72, 73, 17)
 LABEL1 = (184, 96, 89, 33)
+# Where the timed game puts its labels: "Осталось", the seconds, "секунд".
+TIMED_LABEL2 = (176, 18, 105, 25)
+TIMED_LABEL1 = (184, 56, 89, 33)
+TIMED_LABEL3 = (176, 96, 105, 25)
 
 
 def tile_rect(cell):
