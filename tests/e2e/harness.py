@@ -13,6 +13,7 @@ is ended by its process id.
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import re
@@ -43,6 +44,10 @@ EXIT = (192, 136, 73, 33)
 OPTION1 = (184, 48, 89, 17)
 OPTION2 = (184, 72, 73, 17)
 LABEL1 = (184, 96, 89, 33)
+# Where the timed game puts its labels: "Осталось", the seconds, "секунд".
+TIMED_LABEL2 = (176, 18, 105, 25)
+TIMED_LABEL1 = (184, 56, 89, 33)
+TIMED_LABEL3 = (176, 96, 105, 25)
 
 
 def tile_rect(cell):
@@ -824,14 +829,33 @@ class SessionTestCase(unittest.TestCase):
         # Cleanups run as parts of their own, so look in the result.
         result = self._outcome.result
         if any(test is self for test, _ in result.failures + result.errors):
-            path = self.session.save_screenshot(self.id())
-            code = game.process.poll()
-            sys.stderr.write("\n--- program %s; its output (%s) ---\n%s\n" % (
-                "running" if code is None else "ended with code %d" % code, self.id(),
-                game.log()[-4000:]))
-            if path:
-                sys.stderr.write("screenshot: %s\n" % path)
-            sys.stderr.write("servers: %s\n" % self.session.health())
+            self._report_case(game, self.id())
+
+    @contextlib.contextmanager
+    def fresh_case(self, **params):
+        """A row of a table of cases, each with its own run of the program:
+        a subTest whose games end with it; a failed row leaves the output and
+        a screenshot of its own games behind, before they end."""
+        with self.subTest(**params):
+            first = len(self.session.games)
+            try:
+                yield
+            except Exception:
+                for game in self.session.games[first:]:
+                    self._report_case(game, "%s %s" % (self.id(), params))
+                raise
+            finally:
+                for game in self.session.games[first:]:
+                    game.end()
+
+    def _report_case(self, game, name):
+        path = self.session.save_screenshot(re.sub(r"[^\w.-]+", "_", name))
+        code = game.process.poll()
+        sys.stderr.write("\n--- program %s; its output (%s) ---\n%s\n" % (
+            "running" if code is None else "ended with code %d" % code, name, game.log()[-4000:]))
+        if path:
+            sys.stderr.write("screenshot: %s\n" % path)
+        sys.stderr.write("servers: %s\n" % self.session.health())
 
     def open_main(self, program=None):
         """Starts the program; its accessibility tree and main window."""

@@ -1,18 +1,13 @@
 #!/usr/bin/python3
-"""The game on time: choosing it, the countdown, and leaving it."""
+"""The game on time: choosing it and the countdown (its ends are in test_window.py)."""
 
 import time
 
 import harness
+from harness import EXIT, TIMED_LABEL1, TIMED_LABEL2, TIMED_LABEL3
 
 # Label1 in a timed game: the countdown's texts, one leading blank each.
 COUNTDOWN = ["180"] + [" %d" % s for s in range(179, -1, -1)]
-
-# Where the timed game puts its labels in the client area: "Осталось",
-# the seconds, "секунд".
-TIMED_LABEL2 = (176, 18, 105, 25)
-TIMED_LABEL1 = (184, 56, 89, 33)
-TIMED_LABEL3 = (176, 96, 105, 25)
 
 
 class TimedGameTest(harness.SessionTestCase):
@@ -31,7 +26,7 @@ class TimedGameTest(harness.SessionTestCase):
         self.assertTrue(game.running())
         game.end()
 
-    def test_countdown_runs_by_the_second_and_escape_ends_the_game(self):
+    def test_countdown_runs_by_the_second(self):
         game, app, main = self.open_main()
         main.click(main.option2)
         harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
@@ -45,6 +40,7 @@ class TimedGameTest(harness.SessionTestCase):
         harness.wait_for("the timed game's window", lambda: not (
             main.option1.showing or main.option2.showing or main.play.showing))
         self.assertTrue(main.exit.showing)
+        self.assertEqual(main.relative(main.exit), EXIT)
         labels = main.labels()
         self.assertIn("Осталось", labels)
         self.assertIn("секунд", labels)
@@ -71,20 +67,8 @@ class TimedGameTest(harness.SessionTestCase):
         self.assertGreater(reached, 1.5)
         self.assertLess(reached, 6.0)
 
-        # Esc ends the program at once.
-        self.session.activate(main.xid)
-        self.session.key("Escape")
-        self.assertExitsWithZero(game)
-
-    def test_exit_button_ends_a_timed_game(self):
-        game, app, main = self.open_main()
-        main.click(main.option2)
-        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
-        main.click(main.play)
-        harness.wait_for("the countdown", lambda: main.label1.name == " 179")
-        self.assertEqual(main.relative(main.exit), harness.EXIT)
-        main.click(main.exit)
-        self.assertExitsWithZero(game)
+        self.assertTrue(game.running())
+        game.end()
 
 
 if __name__ == "__main__":

@@ -58,88 +58,97 @@ class PlayTest(harness.SessionTestCase):
         self.assertTrue(game.running())
         game.end()
 
-    def test_solving_shows_the_win_message_and_its_close_resets(self):
-        game, app, main = self.open_main()
+    # How the game is started before it is solved.
+    def by_play(self, main):
         main.click(main.play)
-        last = self.play_to_last_move(main)
-        # One move short of the goal: no message in several checks' time.
-        time.sleep(0.4)
-        self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
 
-        main.click_tile(last)
-        last_click = time.monotonic()
-        box_xid = self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.02)
-        latency = time.monotonic() - last_click
-        print("win message %.3f s after the last move" % latency)
-        self.assertLess(latency, WIN_LATENCY_LIMIT)
-        self.assertEqual(main.board(), SOLVED_BOARD)
-
-        box = app.window(WIN_TITLE)
-        self.assertEqual(box.name, WIN_TITLE)
-        app.find_named(box, "label", WIN_TEXT)
-        buttons = [harness.Widget(n) for n in harness.walk(box.node)
-                   if harness.Widget(n).role == "push button"]
-        self.assertEqual([b.name for b in buttons], ["ОК"])
-
-        self.session.click_rect(buttons[0].extents())
-        fresh = self.main_after_win(app, box_xid)
-        self.assertInitialState(fresh)
-        # One win, one message.
-        time.sleep(0.5)
-        self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
-        self.assertTrue(game.running())
-
-        # The fresh window plays on.
-        fresh.click(fresh.play)
-        fresh.wait_layout()
-        game.end()
-
-    def test_win_after_moving_the_window_resets_it_to_its_place(self):
-        game, app, main = self.open_main()
+    def moved_then_enter(self, main):
         self.session.move_window(main.xid, 420, 330)
         moved = harness.wait_for("the window to move",
                                  lambda: main.client()[:2] != MAIN_CLIENT[:2] and main.client())
         self.assertGreater(moved[0], MAIN_CLIENT[0] + 100)
         self.assertGreater(moved[1], MAIN_CLIENT[1] + 50)
-
         self.session.activate(main.xid)
         self.session.key("Return")
-        self.solve(main)
-        box_xid, box = self.wait_win_message(app, game)
-        app.find_named(box, "label", WIN_TEXT)
-        self.session.activate(box_xid)
-        self.session.key("Return")
-        fresh = self.main_after_win(app, box_xid)
-        self.assertInitialState(fresh)
-        self.assertEqual(fresh.client(), MAIN_CLIENT)
-        # The focus is back on the first option: Enter plays again.
-        self.session.activate(fresh.xid)
-        self.session.key("Return")
-        fresh.wait_layout()
-        game.end()
 
-    def test_win_in_a_timed_game_stops_the_clock_and_resets(self):
-        game, app, main = self.open_main()
+    def timed(self, main):
         main.click(main.option2)
         harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
         main.click(main.play)
         harness.wait_for("the countdown", lambda: main.label1.name.strip() not in ("", "180"))
-        self.solve(main)
-        box_xid, box = self.wait_win_message(app, game)
-        # While the message is up the countdown stands still.
+
+    # How the message is closed.
+    def ok_button(self, box_xid, button):
+        self.session.click_rect(button.extents())
+
+    def enter_key(self, box_xid, button):
+        self.session.activate(box_xid)
+        self.session.key("Return")
+
+    def close_box(self, box_xid, button):
+        self.session.click_close_box(box_xid)
+
+    # While the message is up.
+    def clock_stands_still(self, main):
         shown = main.label1.name
         time.sleep(1.5)
         self.assertEqual(main.label1.name, shown)
 
-        # The message's close box closes it as well as its button.
-        self.session.click_close_box(box_xid)
-        fresh = self.main_after_win(app, box_xid)
-        self.assertInitialState(fresh)
-        # The fresh window's clock is not running: the label keeps "Удачи".
+    # The fresh window after the message.
+    def plays_on_by_play(self, fresh):
+        fresh.click(fresh.play)
+        fresh.wait_layout()
+
+    def plays_on_by_enter(self, fresh):
+        # The focus is back on the first option: Enter plays.
+        self.session.activate(fresh.xid)
+        self.session.key("Return")
+        fresh.wait_layout()
+
+    def clock_not_running(self, fresh):
         time.sleep(1.5)
         self.assertEqual(fresh.label1.name, "Удачи")
-        self.assertTrue(game.running())
-        game.end()
+
+    def test_solving_shows_the_win_message_and_its_close_resets(self):
+        cases = (
+            (self.by_play, None, self.ok_button, self.plays_on_by_play),
+            (self.moved_then_enter, None, self.enter_key, self.plays_on_by_enter),
+            (self.timed, self.clock_stands_still, self.close_box, self.clock_not_running),
+        )
+        for start, while_up, close, after in cases:
+            with self.fresh_case(start=start.__name__, close=close.__name__):
+                game, app, main = self.open_main()
+                start(main)
+                last = self.play_to_last_move(main)
+                # One move short of the goal: no message in several checks' time.
+                time.sleep(0.4)
+                self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
+
+                main.click_tile(last)
+                last_click = time.monotonic()
+                box_xid = self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.02)
+                latency = time.monotonic() - last_click
+                print("win message %.3f s after the last move" % latency)
+                self.assertLess(latency, WIN_LATENCY_LIMIT)
+                self.assertEqual(main.board(), SOLVED_BOARD)
+                box = app.window(WIN_TITLE)
+                self.assertEqual(box.name, WIN_TITLE)
+                app.find_named(box, "label", WIN_TEXT)
+                buttons = [harness.Widget(n) for n in harness.walk(box.node)
+                           if harness.Widget(n).role == "push button"]
+                self.assertEqual([b.name for b in buttons], ["ОК"])
+                if while_up:
+                    while_up(main)
+
+                close(box_xid, buttons[0])
+                fresh = self.main_after_win(app, box_xid)
+                # At its place, also after the window was moved.
+                self.assertInitialState(fresh)
+                # One win, one message.
+                time.sleep(0.5)
+                self.assertEqual(self.session.find_windows(WIN_TITLE, game.pid), [])
+                self.assertTrue(game.running())
+                after(fresh)
 
 
 if __name__ == "__main__":

@@ -65,36 +65,54 @@ class MainWindowTest(harness.SessionTestCase):
         self.assertTrue(near(picture.pixel(x0 + left, y0 + top + height // 2), (0, 0, 0), 40))
         game.end()
 
-    def test_escape_ends_the_program_at_once(self):
-        game, app, main = self.open_main()
-        self.session.activate(main.xid)
-        self.session.key("Escape")
-        self.assertExitsWithZero(game)
+    # What the player has done before ending: nothing yet, Enter (an
+    # untimed game under way), or a timed game with its clock running.
+    def nothing(self, main):
+        pass
 
-    def test_escape_ends_a_game_under_way(self):
-        game, app, main = self.open_main()
+    def untimed_game(self, main):
         self.session.activate(main.xid)
         self.session.key("Return")
         main.wait_layout()
-        self.session.key("Escape")
-        self.assertExitsWithZero(game)
 
-    def test_exit_button_ends_the_program(self):
-        game, app, main = self.open_main()
-        main.click(main.exit)
-        self.assertExitsWithZero(game)
+    def timed_game(self, main):
+        main.click(main.option2)
+        harness.wait_for("the countdown's start", lambda: main.label1.name == "180")
+        main.click(main.play)
+        harness.wait_for("the countdown", lambda: main.label1.name == " 179")
 
-    def test_close_box_ends_the_program(self):
-        game, app, main = self.open_main()
-        self.session.click_close_box(main.xid)
-        self.assertExitsWithZero(game)
-
-    def test_window_managers_close_key_ends_the_program(self):
-        game, app, main = self.open_main()
+    # The ways to end the program.
+    def escape(self, main):
         self.session.activate(main.xid)
+        self.session.key("Escape")
+
+    def exit_button(self, main):
+        main.click(main.exit)
+
+    def close_box(self, main):
+        self.session.click_close_box(main.xid)
+
+    def close_key(self, main):
         # openbox's binding for Alt+F4 asks the window to close.
+        self.session.activate(main.xid)
         self.session.key("alt+F4")
-        self.assertExitsWithZero(game)
+
+    def test_each_way_to_end_the_program_ends_it_with_zero(self):
+        cases = (
+            (self.nothing, self.escape),
+            (self.untimed_game, self.escape),
+            (self.timed_game, self.escape),
+            (self.nothing, self.exit_button),
+            (self.timed_game, self.exit_button),
+            (self.nothing, self.close_box),
+            (self.nothing, self.close_key),
+        )
+        for before, ending in cases:
+            with self.fresh_case(before=before.__name__, ending=ending.__name__):
+                game, app, main = self.open_main()
+                before(main)
+                ending(main)
+                self.assertExitsWithZero(game)
 
 
 if __name__ == "__main__":
