@@ -33,8 +33,9 @@ class InstalledTree(unittest.TestCase):
         for relative in support.PROGRAM_FILES:
             with self.subTest(relative):
                 self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
-        program = self.path("bin/kvadrilo")
-        self.assertTrue(os.access(program, os.X_OK), "bin/kvadrilo is not executable")
+        program = self.path("games/kvadrilo")
+        self.assertTrue(os.access(program, os.X_OK), "games/kvadrilo is not executable")
+        self.assertFalse(os.path.exists(self.path("bin")), "a bin/ folder beside games/")
         for relative in support.installed_files():
             with self.subTest(relative):
                 self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
@@ -68,7 +69,7 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(keys["Categories"].split(";")[:2], ["Game", "LogicGame"])
         self.assertEqual(keys["Exec"], "kvadrilo")
         self.assertEqual(keys["TryExec"], "kvadrilo")
-        self.assertTrue(os.access(self.path("bin/" + keys["Exec"]), os.X_OK))
+        self.assertTrue(os.access(self.path("games/" + keys["Exec"]), os.X_OK))
         self.assertEqual(keys["Terminal"], "false")
         # The window's WM_CLASS is checked against this under X.
         self.assertEqual(keys["StartupWMClass"], "kvadrilo")
