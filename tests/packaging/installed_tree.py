@@ -100,15 +100,29 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(text("developer_name"), "Команда Квадрило")
         self.assertRegex(text("update_contact"), r"^[^@\s]+@[^@\s]+\.[a-z]+$")
         self.assertEqual(text("provides/binary"), "kvadrilo")
+        self.assertIn("1.02.0001", text("releases/release/description"))
         custom = {value.get("key"): value.text for value in root.findall("custom/value")}
         self.assertEqual(custom, {
             "ProductName": "Квадрило",
             "ProductVersion": support.VERSION,
             "FileVersion": support.VERSION,
+            "ProductVersionText": "1.02.0001",
+            "FileVersionText": "1.02.0001",
             "InternalName": "Квадрило v1.2",
             "OriginalFilename": "Квадрило v1.2.Exe",
             "Authors": "Команда Квадрило <%s>" % text("update_contact"),
         })
+
+    def test_software_centres_and_menus_find_it_by_its_keywords(self):
+        # The words a player looks for it by, in Russian and in English.
+        words = {"пятнашки", "головоломка", "fifteen", "puzzle", "sliding"}
+        root = ElementTree.parse(self.metainfo).getroot()
+        keywords = {keyword.text for keyword in root.findall("keywords/keyword")}
+        self.assertLessEqual(words, keywords)
+        entry = support.read_desktop_entry(self.desktop)
+        for key in ("Keywords", "Keywords[ru]"):
+            with self.subTest(key):
+                self.assertLessEqual(words, set(entry[key].split(";")))
 
     def test_icons_have_their_sizes_and_a_picture(self):
         for size in support.ICON_SIZES:
@@ -120,6 +134,39 @@ class InstalledTree(unittest.TestCase):
                 self.assertGreater(sum(1 for alpha in alphas if alpha == 255), size * size // 10,
                                    "hardly anything drawn")
                 self.assertIn(0, alphas, "no transparent background")
+
+    def test_scalable_icon_is_the_light_bulb_the_large_pngs_are_drawn_from(self):
+        svg = ElementTree.parse(self.path(support.SCALABLE_ICON)).getroot()
+        self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
+        _, _, width, height = svg.get("viewBox").split()
+        self.assertEqual(width, height)
+        drawn = os.path.join(self.folder, "drawn.png")
+        for size in (48, 64, 128):
+            with self.subTest(size=size):
+                support.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                             "--format", "png", "--output", drawn,
+                             self.path(support.SCALABLE_ICON)])
+                _, _, expected = support.read_png(drawn)
+                _, _, installed = support.read_png(self.path(
+                    "share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)))
+                # data/icons/make-pngs.sh draws them; a stale PNG differs.
+                differing = sum(1 for row, want in zip(installed, expected)
+                                for pixel, other in zip(row, want)
+                                if max(abs(a - b) for a, b in zip(pixel, other)) > 8)
+                self.assertLess(differing, size * size // 100)
+        # Yellow glass, a black outline and rays, a grey screw base.
+        _, _, rows = support.read_png(drawn)
+        pixels = [pixel for row in rows for pixel in row if pixel[3] == 255]
+        colours = {
+            "yellow": sum(1 for r, g, b, _ in pixels if r > 220 and 170 < g and b < 120),
+            "black": sum(1 for r, g, b, _ in pixels if max(r, g, b) < 40),
+            "grey": sum(1 for r, g, b, _ in pixels
+                        if 100 < r < 235 and max(r, g, b) - min(r, g, b) < 8),
+            "white": sum(1 for r, g, b, _ in pixels if min(r, g, b) > 245),
+        }
+        for colour, least in [("yellow", 0.06), ("black", 0.05), ("grey", 0.015), ("white", 0.004)]:
+            with self.subTest(colour=colour):
+                self.assertGreater(colours[colour], least * 128 * 128)
 
     def render(self, *args, **changes):
         """The page as man shows it, and the same with each run of blanks
