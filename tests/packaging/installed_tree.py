@@ -195,6 +195,40 @@ class InstalledTree(unittest.TestCase):
             with self.subTest(words):
                 self.assertIn(words, page)
 
+    def test_manual_pages_tell_the_keys_as_they_work(self):
+        # Each page's keys section, squeezed to single blanks, holds each
+        # key with what it does.
+        pages = [
+            ("share/man/man6/kvadrilo.6", "KEYS", "OPTIONS", [
+                "Enter Presses Играть (Play), wherever the focus is.",
+                "It does nothing while Играть is hidden, in a running timed game.",
+                "Esc Leaves the game",
+                "Space Clicks the focused button",
+                "Tab, Shift+Tab Move the focus",
+                "Arrow keys On the options, move between Без времени and На время and select",
+                "only the selected option is a Tab stop",
+                "In the small window Введите время игры: Enter Means ОК, wherever the focus is."
+                " Esc Does nothing.",
+            ]),
+            ("share/man/ru/man6/kvadrilo.6", "КЛАВИШИ", "ПАРАМЕТРЫ", [
+                "Enter Нажимает Играть, где бы ни был фокус.",
+                "Пока кнопка Играть скрыта (идёт игра на время), ничего не делает.",
+                "Esc Выход из игры",
+                "Пробел Нажимает кнопку, на которой фокус",
+                "Tab, Shift+Tab Переводят фокус",
+                "Стрелки На переключателях переводят фокус между Без времени и На время и выбирают",
+                "Tab останавливается только на выбранном переключателе",
+                "В маленьком окне Введите время игры: Enter Означает ОК, где бы ни был фокус."
+                " Esc Ничего не делает.",
+            ]),
+        ]
+        for page, start, end, sayings in pages:
+            _, shown = self.render("-l", self.path(page))
+            keys = shown[shown.index(" %s " % start):shown.index(" %s " % end)]
+            for saying in sayings:
+                with self.subTest(page=page, saying=saying):
+                    self.assertIn(saying, keys)
+
     def test_man_finds_each_page_by_name_in_its_language(self):
         manuals = self.path("share/man")
         _, english = self.render("-L", "C", "6", "kvadrilo", MANPATH=manuals)
