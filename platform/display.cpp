@@ -1,6 +1,8 @@
 #include "display.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
@@ -36,17 +38,44 @@ bool isSet(const char *variable)
 
 // Which display start-up tried, for the message if it cannot be opened.
 QByteArray g_tried;
+// The platform plugins the toolkit looked for and did not find.
+QList<QByteArray> g_missing;
 QtMessageHandler g_previousHandler = nullptr;
 bool g_watching = false;
 
+// What to install for a platform plugin that is not there (Debian's names).
+QByteArray missingPluginAdvice(const QByteArray &plugin)
+{
+    if (plugin == "wayland")
+        return "нет модуля Qt для Wayland, установите пакет qt6-wayland";
+    if (plugin == "xcb")
+        return "нет модуля Qt для X11, установите пакет libqt6gui6";
+    return "нет модуля Qt «" + plugin + "»";
+}
+
 // While the toolkit opens its display, a fatal message means it could not:
 // Qt would abort (and dump core) after printing advice about reinstalling.
-// Its warnings before that say what went wrong; this says it plainly.
+// Its warnings before that say what went wrong; this says it plainly, in
+// one line, with what to install when a plugin was not found.
 void startupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (g_watching && type == QtWarningMsg) {
+        static const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"");
+        if (message.startsWith(notFound)) {
+            const qsizetype end = message.indexOf(u'"', notFound.size());
+            if (end > 0)
+                g_missing.append(message.mid(notFound.size(), end - notFound.size()).toUtf8());
+        }
+    }
     if (type == QtFatalMsg && g_watching) {
-        std::fprintf(stderr, "kvadrilo: не удалось открыть графический дисплей (%s)\n",
-                     g_tried.constData());
+        QByteArray line = "kvadrilo: не удалось открыть графический дисплей (" + g_tried + ")";
+        if (!g_missing.isEmpty()) {
+            QByteArrayList advice;
+            for (const QByteArray &plugin : g_missing)
+                advice.append(missingPluginAdvice(plugin));
+            line += ": " + advice.join("; ");
+        }
+        std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -105,6 +134,12 @@ bool prepareDisplay(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "wayland");
         break;
     }
+    // On X11 every paint through shared memory brings a completion event
+    // that wakes the program once more; the windows are small enough to
+    // send their pixels over the connection instead, so a game at rest
+    // wakes only for its own timers.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // Wayland's app id and the desktops' match of windows to their entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
 

@@ -24,7 +24,9 @@ DisplayPlan planDisplay(int argc, char **argv);
 // places given to them (with Wayland as a fallback when XWayland fails); on
 // Wayland alone asks for Wayland. Names the desktop entry the windows belong
 // to. Until the toolkit has opened its display, a failure to open it ends
-// the program with a message instead of an abort.
+// the program (exit code 1) with a one-line message instead of an abort;
+// when the toolkit found no plugin for the platform (Wayland without
+// qt6-wayland), the message names the package to install.
 // Returns false, after a one-line message on stderr, when there is no
 // display at all: the caller then ends the program with exit code 1.
 bool prepareDisplay(int argc, char **argv);

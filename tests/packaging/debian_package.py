@@ -1,12 +1,12 @@
-"""The Debian package that `cpack -G DEB` makes from the build: its control
-fields and what it installs where."""
+"""The Debian package that dpkg-buildpackage makes from a copy of the source
+tree (debian/, with debhelper's CMake support): lintian finds nothing to say
+about it, and its control fields and files are what the game needs."""
 
 import glob
 import gzip
 import os
 import re
 import shutil
-import subprocess
 import tempfile
 import unittest
 
@@ -20,33 +20,63 @@ def package_names(field):
             for choice in relation.split("|")]
 
 
+def read_paragraphs(text):
+    """The paragraphs of a Debian control-style text, each a dict of its
+    fields; continuation lines are joined with newlines."""
+    paragraphs, fields, key = [], {}, None
+    for line in text.splitlines() + [""]:
+        if not line.strip():
+            if fields:
+                paragraphs.append(fields)
+            fields, key = {}, None
+        elif line[0] in " \t":
+            fields[key] += "\n" + line
+        else:
+            key, _, value = line.partition(":")
+            fields[key] = value.strip()
+    return paragraphs
+
+
+def copy_source(destination):
+    """The source tree without build folders or version control, as a
+    fresh clone has it (plus any change not yet committed)."""
+    def ignore(folder, names):
+        top = os.path.samefile(folder, support.SOURCE_DIR)
+        return [name for name in names
+                if name in (".git", "__pycache__") or (top and name.startswith("build"))]
+    shutil.copytree(support.SOURCE_DIR, destination, ignore=ignore, symlinks=True)
+
+
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="kvadrilo-deb-")
-        # CPack's staging folder goes with the package into the temporary
-        # folder, away from the build's own.
-        support.run([support.CPACK, "-G", "DEB",
-                     "--config", os.path.join(support.BUILD_DIR, "CPackConfig.cmake"),
-                     "-B", cls.folder], timeout=600)
+        source = os.path.join(cls.folder, "kvadrilo")
+        copy_source(source)
+        # The package lands beside the source folder.
+        support.run(["dpkg-buildpackage", "--build=binary", "--no-sign"], cwd=source,
+                    timeout=900, env=support.utf8_env(
+                        DEB_BUILD_OPTIONS="parallel=%d noddebs" % (os.cpu_count() or 1)))
         packages = glob.glob(os.path.join(cls.folder, "*.deb"))
         if len(packages) != 1:
             raise AssertionError("expected one .deb, found %r" % packages)
         cls.deb = packages[0]
-        cls.fields = {}
-        control = support.run(["dpkg-deb", "-f", cls.deb]).stdout
-        for line in control.splitlines():
-            if line.startswith(" "):
-                cls.fields[key] += "\n" + line
-            else:
-                key, _, value = line.partition(":")
-                cls.fields[key] = value.strip()
+        cls.fields, = read_paragraphs(support.run(["dpkg-deb", "-f", cls.deb]).stdout)
         cls.root = os.path.join(cls.folder, "root")
         support.run(["dpkg-deb", "-x", cls.deb, cls.root])
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_lintian_finds_nothing(self):
+        # Overrides (each with its reason in debian/) hide false positives;
+        # one that no longer matches is reported too.
+        result = support.run(["lintian", "--fail-on", "error,warning", "--display-info",
+                              self.deb], check=False, timeout=600)
+        hints = [line for line in result.stdout.splitlines() if not line.startswith("N:")]
+        self.assertEqual(hints, [])
+        self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_file_name_and_identity(self):
         architecture = support.run(["dpkg", "--print-architecture"]).stdout.strip()
@@ -59,12 +89,21 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.fields["Priority"], "optional")
         self.assertRegex(self.fields["Maintainer"], r"^Команда Квадрило <[^@\s]+@example\.org>$")
         self.assertRegex(self.fields["Homepage"], r"^https://")
+        # The Debian changelog and the program's own release say one version.
+        with gzip.open(os.path.join(self.root, "usr/share/doc/kvadrilo/changelog.gz"),
+                       "rt", encoding="utf-8") as changelog:
+            self.assertRegex(changelog.readline(),
+                             r"^kvadrilo \(%s\) " % re.escape(self.fields["Version"]))
+        with open(os.path.join(self.root, "usr/share/metainfo/%s.metainfo.xml" % support.APP_ID),
+                  encoding="utf-8") as metainfo:
+            self.assertIn('<release version="%s"' % self.fields["Version"], metainfo.read())
 
     def test_description_carries_the_version_record(self):
         summary, _, long = self.fields["Description"].partition("\n")
         self.assertIn(support.TITLE, summary)
         self.assertLessEqual(len(summary), 80)
-        for words in ["Квадрило v1.2", "Квадрило v1.2.Exe", support.VERSION, "Команда Квадрило"]:
+        for words in ["Квадрило v1.2", "Квадрило v1.2.Exe", support.VERSION, "1.02.0001",
+                      "Команда Квадрило"]:
             with self.subTest(words):
                 self.assertIn(words, long)
         for line in long.splitlines():
@@ -74,15 +113,25 @@ class DebianPackage(unittest.TestCase):
     def test_dependencies(self):
         depends = package_names(self.fields["Depends"])
         recommends = package_names(self.fields.get("Recommends", ""))
-        # Found by dpkg-shlibdeps from the program's libraries.
-        for name in ["libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6"]:
+        # Found by dpkg-shlibdeps from the program's libraries; then the
+        # Times New Roman stand-in and the toolkit's Russian texts, which
+        # every window shows.
+        for name in ["libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+                     "fonts-liberation", "qt6-translations-l10n"]:
             with self.subTest(depends=name):
                 self.assertIn(name, depends)
-        for name in ["fonts-comfortaa", "fonts-liberation"]:
-            with self.subTest(depends=name):
-                self.assertIn(name, depends)
-        self.assertIn("qt6-translations-l10n", recommends)
         self.assertRegex(self.fields["Depends"], r"libqt6widgets6 \(>= 6\.[0-9.]+\)")
+        # Wayland without XWayland is welcome, not needed; the fonts of the
+        # labels come with the game or stand in from the toolkit's defaults.
+        self.assertEqual(recommends, ["qt6-wayland"])
+        self.assertNotIn("fonts-comfortaa", depends)
+
+    def test_no_maintainer_scripts(self):
+        # Nothing to run at install: in particular no ldconfig, since the
+        # sound module is private to the game.
+        control = os.path.join(self.folder, "control")
+        support.run(["dpkg-deb", "--control", self.deb, control])
+        self.assertEqual(sorted(os.listdir(control)), ["control", "md5sums"])
 
     def test_contents_owners_and_modes(self):
         listing = support.run(["dpkg-deb", "-c", self.deb]).stdout.splitlines()
@@ -92,23 +141,53 @@ class DebianPackage(unittest.TestCase):
             entries[name] = (mode, owner)
         for name, (mode, owner) in entries.items():
             with self.subTest(name):
-                self.assertTrue(name.startswith("./usr/"), "outside /usr")
+                self.assertTrue(name == "./" or name.startswith("./usr/"), "outside /usr")
                 self.assertEqual(owner, "root/root")
-                if mode.startswith("d") or name == "./usr/bin/kvadrilo":
+                if mode.startswith("d") or name == "./usr/games/kvadrilo":
                     self.assertEqual(mode[1:], "rwxr-xr-x")
                 else:
                     self.assertEqual(mode, "-rw-r--r--")
+        # The fonts' licence is in the copyright file, checked below.
         expected = ["./usr/" + name for name in support.PROGRAM_FILES
-                    + tuple(support.installed_files(man_suffix=".gz"))]
-        for name in expected:
+                    + tuple(support.installed_files(man_suffix=".gz"))
+                    if not name.endswith("/fonts/LICENSE")]
+        for name in expected + ["./usr/share/doc/kvadrilo/changelog.gz"]:
             with self.subTest(name):
                 self.assertIn(name, entries)
+        self.assertFalse([name for name in entries if name.startswith("./usr/bin/")])
+        if not support.ships_fonts():
+            self.assertFalse([name for name in entries if "/fonts/" in name])
+
+    def test_copyright_file_is_machine_readable(self):
+        with open(os.path.join(self.root, "usr/share/doc/kvadrilo/copyright"),
+                  encoding="utf-8") as copyright_file:
+            paragraphs = read_paragraphs(copyright_file.read())
+        header, game, *others = paragraphs
+        self.assertEqual(header["Format"],
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header["Upstream-Name"], "kvadrilo")
+        self.assertEqual(game["Files"], "*")
+        self.assertIn("Команда Квадрило", game["Copyright"])
+        self.assertTrue(game["License"].startswith("Expat\n"))
+        self.assertIn("Permission is hereby granted", game["License"])
+        # The fonts' stanzas follow when the game ships them, as written
+        # beside them.
+        if support.ships_fonts():
+            with open(os.path.join(support.SOURCE_DIR, "data", "fonts", "copyright"),
+                      encoding="utf-8") as fonts:
+                self.assertEqual(others, read_paragraphs(fonts.read()))
+            self.assertTrue(others)
+        else:
+            self.assertEqual(others, [])
 
     def test_program_is_stripped(self):
-        sections = support.elf_section_names(os.path.join(self.root, "usr/bin/kvadrilo"))
-        self.assertIn(".text", sections)
-        self.assertNotIn(".symtab", sections)
-        self.assertFalse([name for name in sections if name.startswith(".debug")])
+        for name in support.PROGRAM_FILES:
+            with self.subTest(name):
+                sections = support.elf_section_names(os.path.join(self.root, "usr", name))
+                self.assertIn(".text", sections)
+                self.assertNotIn(".symtab", sections)
+                self.assertFalse([section for section in sections
+                                  if section.startswith(".debug")])
 
     def test_manual_pages_are_compressed_reproducibly_and_render(self):
         for page, heading in [("usr/share/man/man6/kvadrilo.6.gz", "NAME"),

@@ -33,8 +33,9 @@ class InstalledTree(unittest.TestCase):
         for relative in support.PROGRAM_FILES:
             with self.subTest(relative):
                 self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
-        program = self.path("bin/kvadrilo")
-        self.assertTrue(os.access(program, os.X_OK), "bin/kvadrilo is not executable")
+        program = self.path("games/kvadrilo")
+        self.assertTrue(os.access(program, os.X_OK), "games/kvadrilo is not executable")
+        self.assertFalse(os.path.exists(self.path("bin")), "a bin/ folder beside games/")
         for relative in support.installed_files():
             with self.subTest(relative):
                 self.assertTrue(os.path.isfile(self.path(relative)), relative + " missing")
@@ -46,7 +47,7 @@ class InstalledTree(unittest.TestCase):
         leaks = [os.path.realpath(support.BUILD_DIR), os.path.realpath(support.SOURCE_DIR)]
         for folder, _, files in os.walk(self.path("share")):
             for name in files:
-                if name.endswith((".wav", ".png")):
+                if name.endswith((".wav", ".png", ".ttf")):
                     continue
                 with open(os.path.join(folder, name), encoding="utf-8") as text:
                     content = text.read()
@@ -54,8 +55,7 @@ class InstalledTree(unittest.TestCase):
                     with self.subTest(file=name, path=leak):
                         self.assertNotIn(leak, content)
                 with self.subTest(file=name):
-                    self.assertNotIn("@", content.replace("@example.org", ""),
-                                     "an unreplaced @VARIABLE@")
+                    self.assertNotRegex(content, "@[A-Za-z_]+@", "an unreplaced @VARIABLE@")
 
     def test_desktop_entry_is_valid_and_names_the_program(self):
         result = support.run(["desktop-file-validate", self.desktop], check=False)
@@ -68,7 +68,7 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(keys["Categories"].split(";")[:2], ["Game", "LogicGame"])
         self.assertEqual(keys["Exec"], "kvadrilo")
         self.assertEqual(keys["TryExec"], "kvadrilo")
-        self.assertTrue(os.access(self.path("bin/" + keys["Exec"]), os.X_OK))
+        self.assertTrue(os.access(self.path("games/" + keys["Exec"]), os.X_OK))
         self.assertEqual(keys["Terminal"], "false")
         # The window's WM_CLASS is checked against this under X.
         self.assertEqual(keys["StartupWMClass"], "kvadrilo")
@@ -99,15 +99,29 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(text("developer_name"), "Команда Квадрило")
         self.assertRegex(text("update_contact"), r"^[^@\s]+@[^@\s]+\.[a-z]+$")
         self.assertEqual(text("provides/binary"), "kvadrilo")
+        self.assertIn("1.02.0001", text("releases/release/description"))
         custom = {value.get("key"): value.text for value in root.findall("custom/value")}
         self.assertEqual(custom, {
             "ProductName": "Квадрило",
             "ProductVersion": support.VERSION,
             "FileVersion": support.VERSION,
+            "ProductVersionText": "1.02.0001",
+            "FileVersionText": "1.02.0001",
             "InternalName": "Квадрило v1.2",
             "OriginalFilename": "Квадрило v1.2.Exe",
             "Authors": "Команда Квадрило <%s>" % text("update_contact"),
         })
+
+    def test_software_centres_and_menus_find_it_by_its_keywords(self):
+        # The words a player looks for it by, in Russian and in English.
+        words = {"пятнашки", "головоломка", "fifteen", "puzzle", "sliding"}
+        root = ElementTree.parse(self.metainfo).getroot()
+        keywords = {keyword.text for keyword in root.findall("keywords/keyword")}
+        self.assertLessEqual(words, keywords)
+        entry = support.read_desktop_entry(self.desktop)
+        for key in ("Keywords", "Keywords[ru]"):
+            with self.subTest(key):
+                self.assertLessEqual(words, set(entry[key].split(";")))
 
     def test_icons_have_their_sizes_and_a_picture(self):
         for size in support.ICON_SIZES:
@@ -119,6 +133,39 @@ class InstalledTree(unittest.TestCase):
                 self.assertGreater(sum(1 for alpha in alphas if alpha == 255), size * size // 10,
                                    "hardly anything drawn")
                 self.assertIn(0, alphas, "no transparent background")
+
+    def test_scalable_icon_is_the_light_bulb_the_large_pngs_are_drawn_from(self):
+        svg = ElementTree.parse(self.path(support.SCALABLE_ICON)).getroot()
+        self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
+        _, _, width, height = svg.get("viewBox").split()
+        self.assertEqual(width, height)
+        drawn = os.path.join(self.folder, "drawn.png")
+        for size in (48, 64, 128):
+            with self.subTest(size=size):
+                support.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                             "--format", "png", "--output", drawn,
+                             self.path(support.SCALABLE_ICON)])
+                _, _, expected = support.read_png(drawn)
+                _, _, installed = support.read_png(self.path(
+                    "share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)))
+                # data/icons/make-pngs.sh draws them; a stale PNG differs.
+                differing = sum(1 for row, want in zip(installed, expected)
+                                for pixel, other in zip(row, want)
+                                if max(abs(a - b) for a, b in zip(pixel, other)) > 8)
+                self.assertLess(differing, size * size // 100)
+        # Yellow glass, a black outline and rays, a grey screw base.
+        _, _, rows = support.read_png(drawn)
+        pixels = [pixel for row in rows for pixel in row if pixel[3] == 255]
+        colours = {
+            "yellow": sum(1 for r, g, b, _ in pixels if r > 220 and 170 < g and b < 120),
+            "black": sum(1 for r, g, b, _ in pixels if max(r, g, b) < 40),
+            "grey": sum(1 for r, g, b, _ in pixels
+                        if 100 < r < 235 and max(r, g, b) - min(r, g, b) < 8),
+            "white": sum(1 for r, g, b, _ in pixels if min(r, g, b) > 245),
+        }
+        for colour, least in [("yellow", 0.06), ("black", 0.05), ("grey", 0.015), ("white", 0.004)]:
+            with self.subTest(colour=colour):
+                self.assertGreater(colours[colour], least * 128 * 128)
 
     def render(self, *args, **changes):
         """The page as man shows it, and the same with each run of blanks
@@ -146,6 +193,40 @@ class InstalledTree(unittest.TestCase):
                       "КОД ЗАВЕРШЕНИЯ"]:
             with self.subTest(words):
                 self.assertIn(words, page)
+
+    def test_manual_pages_tell_the_keys_as_they_work(self):
+        # Each page's keys section, squeezed to single blanks, holds each
+        # key with what it does.
+        pages = [
+            ("share/man/man6/kvadrilo.6", "KEYS", "OPTIONS", [
+                "Enter Presses Играть (Play), wherever the focus is.",
+                "It does nothing while Играть is hidden, in a running timed game.",
+                "Esc Leaves the game",
+                "Space Clicks the focused button",
+                "Tab, Shift+Tab Move the focus",
+                "Arrow keys On the options, move between Без времени and На время and select",
+                "only the selected option is a Tab stop",
+                "In the small window Введите время игры: Enter Means ОК, wherever the focus is."
+                " Esc Does nothing.",
+            ]),
+            ("share/man/ru/man6/kvadrilo.6", "КЛАВИШИ", "ПАРАМЕТРЫ", [
+                "Enter Нажимает Играть, где бы ни был фокус.",
+                "Пока кнопка Играть скрыта (идёт игра на время), ничего не делает.",
+                "Esc Выход из игры",
+                "Пробел Нажимает кнопку, на которой фокус",
+                "Tab, Shift+Tab Переводят фокус",
+                "Стрелки На переключателях переводят фокус между Без времени и На время и выбирают",
+                "Tab останавливается только на выбранном переключателе",
+                "В маленьком окне Введите время игры: Enter Означает ОК, где бы ни был фокус."
+                " Esc Ничего не делает.",
+            ]),
+        ]
+        for page, start, end, sayings in pages:
+            _, shown = self.render("-l", self.path(page))
+            keys = shown[shown.index(" %s " % start):shown.index(" %s " % end)]
+            for saying in sayings:
+                with self.subTest(page=page, saying=saying):
+                    self.assertIn(saying, keys)
 
     def test_man_finds_each_page_by_name_in_its_language(self):
         manuals = self.path("share/man")

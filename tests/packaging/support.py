@@ -20,7 +20,6 @@ BUILD_DIR = None
 SOURCE_DIR = None
 PROGRAM = None
 CMAKE = "cmake"
-CPACK = "cpack"
 
 APP_ID = "io.github.kvadrilo.Kvadrilo"
 VERSION = "1.2.0.1"
@@ -29,8 +28,18 @@ WINDOW_TITLE = "Квадрило v1.2"
 ICON_SIZES = (16, 32, 48, 64, 128)
 
 
-# The program and its sound module, relative to the install prefix.
-PROGRAM_FILES = ("bin/kvadrilo", "lib/kvadrilo/kvadrilo-sound.so")
+# The program (a game: in games/, /usr/games in the package) and its sound
+# module, relative to the install prefix.
+PROGRAM_FILES = ("games/kvadrilo", "lib/kvadrilo/kvadrilo-sound.so")
+SCALABLE_ICON = "share/icons/hicolor/scalable/apps/kvadrilo.svg"
+FONT_FILES = tuple("share/kvadrilo/fonts/" + name for name in
+                   ("ComicRelief-Regular.ttf", "ComicRelief-Bold.ttf", "LICENSE"))
+
+
+def ships_fonts():
+    """Whether the source tree brings its own fonts: their copyright stanza
+    comes with them."""
+    return os.path.isfile(os.path.join(SOURCE_DIR, "data", "fonts", "copyright"))
 
 
 def installed_files(man_suffix=""):
@@ -40,25 +49,29 @@ def installed_files(man_suffix=""):
              "share/metainfo/%s.metainfo.xml" % APP_ID,
              "share/man/man6/kvadrilo.6" + man_suffix,
              "share/man/ru/man6/kvadrilo.6" + man_suffix,
-             "share/kvadrilo/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"]
+             "share/doc/kvadrilo/copyright",
+             "share/kvadrilo/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav",
+             SCALABLE_ICON]
+    if ships_fonts():
+        files += FONT_FILES
     return files + ["share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)
                     for size in ICON_SIZES]
+
 
 # Long enough for a slow, busy machine; only ever a limit, never a measure.
 PATIENCE = 60
 
 
 def main():
-    global BUILD_DIR, SOURCE_DIR, PROGRAM, CMAKE, CPACK
+    global BUILD_DIR, SOURCE_DIR, PROGRAM, CMAKE
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--cmake", default="cmake")
-    parser.add_argument("--cpack", default="cpack")
     args, rest = parser.parse_known_args()
     BUILD_DIR, SOURCE_DIR, PROGRAM = args.build_dir, args.source_dir, args.program
-    CMAKE, CPACK = args.cmake, args.cpack
+    CMAKE = args.cmake
     unittest.main(argv=[sys.argv[0], "-v"] + rest)
 
 
