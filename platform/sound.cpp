@@ -37,12 +37,13 @@ QObject *soundThread()
 // the check, so a missing or broken sound costs nothing.
 void playOnSoundThread(const QString &module, const QString &file)
 {
-    using Play = void (*)(const QString &file);
-    if (!isPlayableWav(file))
+    using Play = void (*)(const PcmSound &sound);
+    const std::optional<PcmSound> sound = readPlayableWav(file);
+    if (!sound)
         return;
     static const Play play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
     if (play)
-        play(file);
+        play(*sound);
 }
 
 class QueuedDevice : public SoundDevice {

@@ -17,7 +17,7 @@ constexpr quint16 FormatExtensible = 0xFFFE;
 constexpr int ExtensibleSize = 40;
 // The PCM sub-format of an extensible format chunk.
 const char PcmSubFormat[] = "\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
-// Below about 50 frames a second the toolkit's player divides by zero.
+// Below about 50 frames a second the toolkit's sound output divides by zero.
 constexpr quint32 MinRate = 8000;
 constexpr quint32 MaxRate = 192000;
 
@@ -31,11 +31,11 @@ quint16 u16(const char *bytes)
     return qFromLittleEndian<quint16>(bytes);
 }
 
-// The bytes of one frame of a playable format chunk, or 0.
-quint32 frameBytes(const QByteArray &fmt)
+// The sound's format from a playable format chunk; nothing for another.
+std::optional<PcmSound> playableFormat(const QByteArray &fmt)
 {
     if (fmt.size() < 16)
-        return 0;
+        return std::nullopt;
     const char *bytes = fmt.constData();
     const quint16 tag = u16(bytes);
     const quint16 channels = u16(bytes + 2);
@@ -47,50 +47,57 @@ quint32 frameBytes(const QByteArray &fmt)
             && fmt.mid(24, 16) == QByteArray::fromRawData(PcmSubFormat, 16));
     if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)
         || rate < MinRate || rate > MaxRate || blockAlign != channels * bits / 8)
-        return 0;
-    return blockAlign;
+        return std::nullopt;
+    PcmSound sound;
+    sound.rate = int(rate);
+    sound.channels = channels;
+    sound.bits = bits;
+    return sound;
 }
 
 } // namespace
 
-bool isPlayableWav(const QString &path)
+std::optional<PcmSound> readPlayableWav(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > MaxSize)
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QByteArray riff = file.read(12);
     if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
-        return false;
+        return std::nullopt;
     const qint64 size = file.size();
-    quint32 frame = 0;
+    std::optional<PcmSound> sound;
     for (int chunk = 0; chunk <= MaxChunksBeforeData; ++chunk) {
         const QByteArray header = file.read(8);
         if (header.size() != 8)
-            return false;
+            return std::nullopt;
         const quint32 length = u32(header.constData() + 4);
-        const qint64 end = file.pos() + length;
-        if (end > size)
-            return false;
-        if (header.startsWith("data"))
-            return frame > 0 && length > 0 && length % frame == 0;
-        // The toolkit's decoder does not skip the pad byte after a chunk of
-        // odd length; it would wait for ever for its data chunk.
-        if (length & 1)
-            return false;
-        if (header.startsWith("fmt ")) {
-            if (frame > 0)
-                return false;
-            frame = frameBytes(file.read(qMin<quint32>(length, ExtensibleSize)));
-            if (frame == 0)
-                return false;
+        const qint64 body = file.pos();
+        if (body + length > size)
+            return std::nullopt;
+        if (header.startsWith("data")) {
+            if (!sound || length == 0 || length % (sound->channels * sound->bits / 8) != 0)
+                return std::nullopt;
+            sound->data = file.read(length);
+            if (sound->data.size() != qsizetype(length))
+                return std::nullopt;
+            return sound;
         }
-        if (!file.seek(end))
-            return false;
+        if (header.startsWith("fmt ")) {
+            if (sound)
+                return std::nullopt;
+            sound = playableFormat(file.read(qMin<quint32>(length, ExtensibleSize)));
+            if (!sound)
+                return std::nullopt;
+        }
+        // A chunk of odd length is followed by a pad byte.
+        if (!file.seek(body + length + (length & 1)))
+            return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace platform

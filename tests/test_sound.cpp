@@ -1,4 +1,4 @@
-// The check of a sound file, and the real sound system with the files a win
+// The check and reading of a sound file, and the real sound system with the files a win
 // may meet. No sound server runs here, as on a machine without sound:
 // whatever the file, opening and playing return at once and nothing breaks
 // afterwards. The same files against a real server are the end-to-end
@@ -144,9 +144,10 @@ class TestSound : public QObject {
         QTest::newRow("the format after the data") << write(riff(data + fmt(1, 1, 22050, 16))) << false;
         QTest::newRow("two format chunks")
             << write(riff(fmt(1, 1, 22050, 16) + fmt(1, 1, 22050, 16) + data)) << false;
-        // The toolkit's decoder loses its way after a chunk of odd length.
-        QTest::newRow("an odd chunk before the data")
-            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + "\0" + data)) << false;
+        QTest::newRow("an odd chunk and its pad byte before the data")
+            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + data)) << true;
+        QTest::newRow("an odd chunk without its pad byte")
+            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + data)) << false;
         QByteArray seven;
         for (int i = 0; i < 7; ++i)
             seven += chunk("JUNK", QByteArray());
@@ -194,7 +195,30 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, playable);
         QVERIFY(!path.isEmpty());
-        QCOMPARE(platform::isPlayableWav(path), playable);
+        const std::optional<platform::PcmSound> sound = platform::readPlayableWav(path);
+        QCOMPARE(sound.has_value(), playable);
+        if (sound)
+            QVERIFY(!sound->data.isEmpty() && sound->data.size() % (sound->channels * sound->bits / 8) == 0);
+    }
+
+    // What a playable file gives the player: its format and exactly its samples.
+    void sound()
+    {
+        const QByteArray samples = tone(1001);
+        const std::optional<platform::PcmSound> mono = platform::readPlayableWav(
+            write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + chunk("data", samples) + "tail")));
+        QVERIFY(mono);
+        QCOMPARE(mono->rate, 22050);
+        QCOMPARE(mono->channels, 1);
+        QCOMPARE(mono->bits, 16);
+        QCOMPARE(mono->data, samples);
+        const std::optional<platform::PcmSound> stereo = platform::readPlayableWav(
+            write(riff(extensible(2, 8000, 8, PcmGuid) + chunk("data", QByteArray(7, '\x80') + '\x81'))));
+        QVERIFY(stereo);
+        QCOMPARE(stereo->rate, 8000);
+        QCOMPARE(stereo->channels, 2);
+        QCOMPARE(stereo->bits, 8);
+        QCOMPARE(stereo->data, QByteArray(7, '\x80') + '\x81');
     }
 
     void play_data() { addFiles(); }
