@@ -11,10 +11,12 @@
 namespace {
 
 constexpr int FeedInterval = 20; // ms
-constexpr int EndMargin = 250;   // ms after the last buffered byte has played
+// After the last byte written has left the stream's buffer: time for the
+// server's own latency.
+constexpr int EndMargin = 500; // ms
 
 // One sound output, fed from memory by a timer, and stopped once what it
-// holds has played.
+// holds has played; the sound's data is let go then.
 //
 // The toolkit's PulseAudio output has its state set by the sound server's
 // thread (its underflow and drain callbacks) with no lock against the
@@ -33,7 +35,10 @@ public:
     {
         m_feed.callOnTimeout([this] { feed(); });
         m_end.setSingleShot(true);
-        m_end.callOnTimeout([this] { m_sink.stop(); });
+        m_end.callOnTimeout([this] {
+            m_sink.stop();
+            m_data = QByteArray();
+        });
     }
 
     // False when there was no sound device to open.
