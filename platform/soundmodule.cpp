@@ -98,12 +98,13 @@ private:
 // back later is heard.
 extern "C" Q_DECL_EXPORT void kvadrilo_play(const platform::PcmSound &sound)
 {
-    static QHash<QString, Player *> players;
+    static auto *const players = new QHash<QString, Player *>;
     QAudioFormat format;
     format.setSampleRate(sound.rate);
     format.setChannelCount(sound.channels);
     format.setSampleFormat(sound.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    Player *&player = players[QStringLiteral("%1/%2/%3").arg(sound.rate).arg(sound.channels).arg(sound.bits)];
+    const QString key = QStringLiteral("%1/%2/%3").arg(sound.rate).arg(sound.channels).arg(sound.bits);
+    Player *&player = (*players)[key];
     if (player && !player->hasDevice()) {
         delete player;
         player = nullptr;
