@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "mainwindow.h"
 #include "services.h"
+#include "sound.h"
 
 #include <QApplication>
 
@@ -16,5 +17,7 @@ int main(int argc, char *argv[])
     platform::SystemServices system;
     ui::Forms forms(system.services());
     forms.form1().show();
-    return app.exec();
+    const int exitCode = app.exec();
+    platform::exitIfSoundStarted(exitCode);
+    return exitCode;
 }

@@ -1,12 +1,20 @@
-// The game's sound system: plays the win sound through the sound module.
+// The game's sound system: plays the win sound on a thread of its own through
+// the sound module.
 #pragma once
 
 #include "services.h"
 
 namespace platform {
 
-// Plays through the sound module, loaded at the first sound. Whatever fails
-// is silent.
+// Opening and playing return at once: the file's check, the module's load
+// and every call to the sound server happen on the sound thread, which
+// starts at the first sound. Whatever fails is silent.
 std::unique_ptr<SoundSystem> makeSoundSystem();
+
+// Once a sound has been played, ends the process with exitCode at once,
+// without destructors: the sound thread may be waiting on the sound server or
+// the toolkit's loader, which a normal exit would wait for. Returns when no
+// sound has been played.
+void exitIfSoundStarted(int exitCode);
 
 } // namespace platform

@@ -1,7 +1,8 @@
-// The real sound device with the files a win may meet: the game's own
-// sound, none at all, a corrupt, truncated or very large WAV, a folder. No
-// audio server runs here, as on a machine without sound. Whatever the file,
-// opening and playing return at once and nothing breaks afterwards.
+// The check and reading of a sound file, and the real sound system with the files a win
+// may meet. No sound server runs here, as on a machine without sound:
+// whatever the file, opening and playing return at once and nothing breaks
+// afterwards. The same files against a real server are the end-to-end
+// sound test's.
 #include "application.h"
 #include "forms.h"
 #include "mainwindow.h"
@@ -15,27 +16,45 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
-QByteArray wavHeader(quint32 dataBytes)
+QByteArray le(quint32 value, int bytes)
 {
-    QByteArray header;
-    auto u32 = [&header](quint32 v) { v = qToLittleEndian(v); header.append(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&header](quint16 v) { v = qToLittleEndian(v); header.append(reinterpret_cast<const char *>(&v), 2); };
-    header.append("RIFF");
-    u32(36 + dataBytes);
-    header.append("WAVEfmt ");
-    u32(16);
-    u16(1);     // PCM
-    u16(1);     // mono
-    u32(22050); // samples a second
-    u32(44100); // bytes a second
-    u16(2);
-    u16(16);
-    header.append("data");
-    u32(dataBytes);
-    return header;
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
 }
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body)
+{
+    return id + le(body.size(), 4) + body;
+}
+
+QByteArray riff(const QByteArray &chunks)
+{
+    return "RIFF" + le(4 + chunks.size(), 4) + "WAVE" + chunks;
+}
+
+// A format chunk; blockAlign 0 gives the consistent one.
+QByteArray fmt(quint16 tag, quint16 channels, quint32 rate, quint16 bits, quint16 blockAlign = 0,
+               const QByteArray &extension = QByteArray())
+{
+    const quint16 align = blockAlign ? blockAlign : quint16(channels * bits / 8);
+    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4)
+                             + le(align, 2) + le(bits, 2) + extension);
+}
+
+QByteArray extensible(quint16 channels, quint32 rate, quint16 bits, const char *subFormat)
+{
+    return fmt(0xFFFE, channels, rate, bits, 0,
+               le(22, 2) + le(bits, 2) + le(channels == 1 ? 4 : 3, 4) + QByteArray::fromHex(subFormat));
+}
+
+const char PcmGuid[] = "0100000000001000800000aa00389b71";
+const char Mp3Guid[] = "5500000000001000800000aa00389b71";
 
 QByteArray tone(int samples)
 {
@@ -43,6 +62,11 @@ QByteArray tone(int samples)
     for (int i = 0; i < samples; ++i)
         qToLittleEndian<qint16>(qint16((i % 50 - 25) * 400), data.data() + 2 * i);
     return data;
+}
+
+QByteArray monoWav(quint32 rate, const QByteArray &samples)
+{
+    return riff(fmt(1, 1, rate, 16) + chunk("data", samples));
 }
 
 // A message box that closes itself after letting the event loop run, as a
@@ -80,14 +104,95 @@ class TestSound : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    int m_files = 0;
 
-    QString write(const QString &name, const QByteArray &contents)
+    QString fresh()
     {
-        const QString path = m_dir.filePath(name);
+        return m_dir.filePath(QStringLiteral("%1.wav").arg(++m_files));
+    }
+
+    QString write(const QByteArray &contents)
+    {
+        const QString path = fresh();
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
             return QString();
         return path;
+    }
+
+    // The contents, then zeros up to size (a sparse file).
+    QString writeSized(const QByteArray &contents, qint64 size)
+    {
+        const QString path = write(contents);
+        return !path.isEmpty() && QFile::resize(path, size) ? path : QString();
+    }
+
+    void addFiles()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("playable");
+        const QByteArray samples = tone(22050);
+        const QByteArray data = chunk("data", samples);
+        QTest::newRow("a short tone") << write(monoWav(22050, samples)) << true;
+        QTest::newRow("8-bit stereo") << write(riff(fmt(1, 2, 11025, 8) + data)) << true;
+        QTest::newRow("8-bit mono, odd data")
+            << write(riff(fmt(1, 1, 8000, 8) + chunk("data", QByteArray(8001, '\x80')))) << true;
+        QTest::newRow("extensible PCM") << write(riff(extensible(2, 44100, 16, PcmGuid) + data)) << true;
+        QTest::newRow("extensible MP3") << write(riff(extensible(2, 44100, 16, Mp3Guid) + data)) << false;
+        QTest::newRow("extensible, short") << write(riff(fmt(0xFFFE, 1, 22050, 16) + data)) << false;
+        // Rates: below about 50 Hz the toolkit's player divides by zero.
+        for (const quint32 rate : {0u, 1u, 25u, 49u, 7999u, 192001u, 4294967295u})
+            QTest::addRow("rate %u Hz", rate) << write(monoWav(rate, samples)) << false;
+        for (const quint32 rate : {8000u, 192000u})
+            QTest::addRow("rate %u Hz", rate) << write(monoWav(rate, samples)) << true;
+        QTest::newRow("24-bit") << write(riff(fmt(1, 1, 22050, 24) + chunk("data", QByteArray(3000, 1)))) << false;
+        QTest::newRow("32-bit") << write(riff(fmt(1, 1, 22050, 32) + data)) << false;
+        QTest::newRow("no channels") << write(riff(fmt(1, 0, 22050, 16, 2) + data)) << false;
+        QTest::newRow("3 channels") << write(riff(fmt(1, 3, 22050, 16) + chunk("data", QByteArray(6000, 1)))) << false;
+        QTest::newRow("ADPCM") << write(riff(fmt(2, 1, 22050, 16) + data)) << false;
+        QTest::newRow("block align of stereo") << write(riff(fmt(1, 1, 22050, 16, 4) + data)) << false;
+        QTest::newRow("half a frame at the end")
+            << write(riff(fmt(1, 2, 22050, 16) + chunk("data", QByteArray(4002, 1)))) << false;
+        QTest::newRow("a chunk before the data")
+            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abcd") + data)) << true;
+        QTest::newRow("the format after the data") << write(riff(data + fmt(1, 1, 22050, 16))) << false;
+        QTest::newRow("two format chunks")
+            << write(riff(fmt(1, 1, 22050, 16) + fmt(1, 1, 22050, 16) + data)) << false;
+        QTest::newRow("an odd chunk and its pad byte before the data")
+            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + data)) << true;
+        QTest::newRow("an odd chunk without its pad byte")
+            << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + data)) << false;
+        QByteArray seven;
+        for (int i = 0; i < 7; ++i)
+            seven += chunk("JUNK", QByteArray());
+        QTest::newRow("seven empty chunks") << write(riff(fmt(1, 1, 22050, 16) + seven + data)) << true;
+        QTest::newRow("eight empty chunks")
+            << write(riff(fmt(1, 1, 22050, 16) + seven + chunk("JUNK", QByteArray()) + data)) << false;
+        QByteArray million;
+        for (int i = 0; i < 1000000; ++i)
+            million += chunk("JUNK", QByteArray());
+        QTest::newRow("1,000,000 empty chunks") << write(riff(fmt(1, 1, 22050, 16) + million + data)) << false;
+        const qint64 mib64 = qint64(64) << 20;
+        const QByteArray header = riff(fmt(1, 1, 22050, 16)).left(36);
+        QTest::newRow("64 MiB") << writeSized(header + "data" + le(mib64 - 44, 4), mib64) << true;
+        QTest::newRow("over 64 MiB") << writeSized(header + "data" + le(mib64 - 42, 4), mib64 + 2) << false;
+        QTest::newRow("missing") << m_dir.filePath("missing.wav") << false;
+        QTest::newRow("corrupt") << write(QByteArray(4096, '\x5a')) << false;
+        QTest::newRow("empty") << write(QByteArray()) << false;
+        QTest::newRow("truncated header") << write(monoWav(22050, samples).left(20)) << false;
+        QTest::newRow("truncated data") << write(monoWav(22050, samples).left(1000)) << false;
+        QTest::newRow("lying header")
+            << write(riff(fmt(1, 1, 22050, 16) + "data" + le(0x7FFFFFF0, 4) + tone(100))) << false;
+        QTest::newRow("a folder") << m_dir.path() << false;
+        const QString fifo = fresh();
+        QTest::newRow("a FIFO") << (mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString())
+                                << false;
+        const QString zero = fresh();
+        QTest::newRow("a link to /dev/zero")
+            << (QFile::link(QStringLiteral("/dev/zero"), zero) ? zero : QString()) << false;
+        const QString link = fresh();
+        QTest::newRow("a link to a tone")
+            << (QFile::link(write(monoWav(22050, samples)), link) ? link : QString()) << true;
     }
 
 private slots:
@@ -97,52 +202,58 @@ private slots:
         QVERIFY(m_dir.isValid());
     }
 
-    void files_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("complete");
-        const QByteArray good = wavHeader(44100) + tone(22050);
-        QByteArray withExtraChunk = good;
-        withExtraChunk.insert(36, QByteArray("LIST\x04\0\0\0abcd", 12));
-        QByteArray withOddChunk = good;
-        withOddChunk.insert(36, QByteArray("LIST\x03\0\0\0abc\0", 12));
-        QTest::newRow("a short tone") << write("tone.wav", good) << true;
-        QTest::newRow("a chunk before the data") << write("list.wav", withExtraChunk) << true;
-        // The toolkit's decoder loses its way after a chunk of odd length.
-        QTest::newRow("an odd chunk before the data") << write("odd.wav", withOddChunk) << false;
-        QTest::newRow("missing") << m_dir.filePath("missing.wav") << false;
-        QTest::newRow("corrupt") << write("corrupt.wav", QByteArray(4096, '\x5a')) << false;
-        QTest::newRow("empty") << write("empty.wav", QByteArray()) << false;
-        QTest::newRow("truncated header") << write("header.wav", good.left(20)) << false;
-        QTest::newRow("truncated data") << write("data.wav", good.left(1000)) << false;
-        QTest::newRow("lying header") << write("lying.wav", wavHeader(0x7FFFFFF0) + tone(100)) << false;
-        QByteArray compressed = good;
-        compressed[20] = 2; // ADPCM
-        QTest::newRow("not PCM") << write("adpcm.wav", compressed) << false;
-        QTest::newRow("several megabytes") << write("large.wav", wavHeader(8 << 20) + tone(4 << 20)) << true;
-        QTest::newRow("a folder") << m_dir.path() << false;
-    }
+    void check_data() { addFiles(); }
 
-    void files()
+    void check()
     {
         QFETCH(QString, path);
-        QFETCH(bool, complete);
+        QFETCH(bool, playable);
         QVERIFY(!path.isEmpty());
-        QCOMPARE(platform::isCompleteWav(path), complete);
+        const std::optional<platform::PcmSound> sound = platform::readPlayableWav(path);
+        QCOMPARE(sound.has_value(), playable);
+        if (sound)
+            QVERIFY(!sound->data.isEmpty() && sound->data.size() % (sound->channels * sound->bits / 8) == 0);
+    }
+
+    // What a playable file gives the player: its format and exactly its samples.
+    void sound()
+    {
+        const QByteArray samples = tone(1001);
+        const std::optional<platform::PcmSound> mono = platform::readPlayableWav(
+            write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + chunk("data", samples) + "tail")));
+        QVERIFY(mono);
+        QCOMPARE(mono->rate, 22050);
+        QCOMPARE(mono->channels, 1);
+        QCOMPARE(mono->bits, 16);
+        QCOMPARE(mono->data, samples);
+        const std::optional<platform::PcmSound> stereo = platform::readPlayableWav(
+            write(riff(extensible(2, 8000, 8, PcmGuid) + chunk("data", QByteArray(7, '\x80') + '\x81'))));
+        QVERIFY(stereo);
+        QCOMPARE(stereo->rate, 8000);
+        QCOMPARE(stereo->channels, 2);
+        QCOMPARE(stereo->bits, 8);
+        QCOMPARE(stereo->data, QByteArray(7, '\x80') + '\x81');
+    }
+
+    void play_data() { addFiles(); }
+
+    // Each file through the real sound system, which checks and plays it on
+    // its own thread; the device goes while the sound may still load or play.
+    void play()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!path.isEmpty());
         platform::SystemServices system;
         QElapsedTimer clock;
         clock.start();
         {
             std::unique_ptr<platform::SoundDevice> device = system.services().sound.open(path);
-            if (device)
-                device->play();
+            QVERIFY(device);
+            device->play();
             // A hang shows as seconds; a slow machine takes milliseconds.
             QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-            QTest::qWait(100);
         }
-        // The device is gone while its sound may still load or play.
         QTest::qWait(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A whole win with the real sound: the message comes, and the reset
@@ -163,7 +274,7 @@ private slots:
             QVERIFY(QDir().mkpath(folder));
             QFile file(folder + QStringLiteral("/Бейсбол - восклицание.wav"));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(wavHeader(44100) + tone(22050));
+            file.write(monoWav(22050, tone(22050)));
         }
         platform::SystemServices system;
         ReadingMessageBoxes messages;

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""The win sound, recorded from the sound server's null sink."""
+"""The win sound, recorded from the sound server's null sink, and sound
+files and servers that the game must survive without a pause."""
 
 import array
 import os
 import shutil
+import socket
+import threading
 import time
 import wave
 
@@ -13,6 +16,10 @@ from harness import SOUND_FILE, WIN_TEXT
 LOUD = 0.05      # sox's maximum amplitude of a sound that plays
 SILENT = 0.001   # and of silence (the null sink gives exact zeros)
 AFTER_WIN = 4.0  # seconds recorded after the message when no sound is due
+# Bounds against a freeze, which lasts 5 to 30 s or for ever; a sound that
+# waits for nothing takes a fraction of a second.
+AT_ONCE = 3.0    # from the last click to the win message, and for the box to answer
+GONE = 1.0       # from Esc to the end of the process
 
 
 def loud_span(samples, rate, channels, level):
@@ -35,6 +42,127 @@ def recording_span(recording, level):
     with open(recording.path, "rb") as f:
         samples = array.array("h", f.read())
     return loud_span(samples, recording.RATE, recording.CHANNELS, level)
+
+
+def le(value, size):
+    return value.to_bytes(size, "little")
+
+
+def chunk(name, body):
+    return name + le(len(body), 4) + body
+
+
+def riff(chunks):
+    return b"RIFF" + le(4 + len(chunks), 4) + b"WAVE" + chunks
+
+
+def fmt(tag, channels, rate, bits, extension=b"", align=None):
+    if align is None:
+        align = channels * bits // 8
+    return chunk(b"fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4)
+                 + le(rate * align & 0xFFFFFFFF, 4) + le(align, 2) + le(bits, 2) + extension)
+
+
+def tone(frames, channels=1, bits=16):
+    """A loud square wave, as many frames as asked."""
+    frame = (b"\x00\x60" if bits == 16 else b"\x00\x00\x60") * channels
+    low = (b"\x00\xa0" if bits == 16 else b"\x00\x00\xa0") * channels
+    return ((frame * 20 + low * 20) * (frames // 40 + 1))[:frames * len(frame)]
+
+
+def mono16(rate):
+    return riff(fmt(1, 1, rate, 16) + chunk(b"data", tone(22050)))
+
+
+MP3_SUBFORMAT = bytes.fromhex("5500000000001000800000aa00389b71")
+MIB_64 = 64 << 20
+
+
+def write_bytes(contents):
+    def write(path):
+        with open(path, "wb") as f:
+            f.write(contents)
+    return write
+
+
+def write_large(path):
+    # A whole valid 64 MiB file of PCM.
+    header = riff(fmt(1, 2, 44100, 16))[:36] + b"data" + le(MIB_64 - 44, 4)
+    block = tone(1 << 18, channels=2)
+    with open(path, "wb") as f:
+        f.write(header)
+        left = MIB_64 - len(header)
+        while left > 0:
+            f.write(block[:left])
+            left -= len(block)
+
+
+def write_empty_chunks(path):
+    with open(path, "wb") as f:
+        f.write(riff(fmt(1, 1, 22050, 16) + chunk(b"JUNK", b"") * 1000000
+                     + chunk(b"data", tone(22050))))
+
+
+def make_fifo(path):
+    os.mkfifo(path)
+
+
+def link_to_zero(path):
+    os.symlink("/dev/zero", path)
+
+
+# Sound files that the game must survive: each is played at a win.
+FAULTY_SOUNDS = (
+    ("rate 1 Hz", write_bytes(mono16(1))),
+    ("rate 25 Hz", write_bytes(mono16(25))),
+    ("rate 49 Hz", write_bytes(mono16(49))),
+    ("rate 0 Hz", write_bytes(mono16(0))),
+    ("rate 2^32-1 Hz", write_bytes(mono16(0xFFFFFFFF))),
+    ("24-bit", write_bytes(riff(fmt(1, 1, 22050, 24) + chunk(b"data", tone(22050, bits=24))))),
+    # Microsoft ADPCM: 4 bits a sample in blocks of 256 bytes.
+    ("ADPCM", write_bytes(riff(fmt(2, 1, 22050, 4, le(32, 2) + bytes(32), align=256)
+                               + chunk(b"data", bytes(range(256)) * 40)))),
+    ("extensible with an MP3 payload", write_bytes(riff(
+        fmt(0xFFFE, 2, 44100, 16, le(22, 2) + le(16, 2) + le(3, 4) + MP3_SUBFORMAT)
+        + chunk(b"data", (b"\xff\xfb\x90\x64" + bytes(413)) * 40)))),
+    ("1,000,000 empty chunks", write_empty_chunks),
+    ("a 64 MiB valid file", write_large),
+    ("a FIFO", make_fifo),
+    ("a link to /dev/zero", link_to_zero),
+)
+
+
+class SilentServer:
+    """A sound server's socket that accepts connections and never answers."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.listener.settimeout(0.2)
+        self.clients = []
+        self.accepted = threading.Event()
+        self.closing = False
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while not self.closing:
+            try:
+                client, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.clients.append(client)
+            self.accepted.set()
+
+    def close(self):
+        self.closing = True
+        self.thread.join()
+        self.listener.close()
+        for client in self.clients:
+            client.close()
 
 
 class WinSoundTest(harness.SessionTestCase):
@@ -108,6 +236,88 @@ class WinSoundTest(harness.SessionTestCase):
         self.assertInitialState(fresh)
         self.assertTrue(game.running())
         game.end()
+
+
+class SoundFaultTest(harness.SessionTestCase):
+    """No sound file and no sound server holds up the win or the program's end."""
+
+    def stage_with_sound(self, name, write):
+        """A copy of the installed tree whose sound file write() makes; its program."""
+        stage = self.session.temp_path("stage-" + "".join(c if c.isalnum() else "-" for c in name))
+        shutil.copytree(self.options.stage, stage, symlinks=True)
+        sound = os.path.join(stage, self.options.datadir, "kvadrilo", SOUND_FILE)
+        os.remove(sound)
+        write(sound)
+        self.addCleanup(shutil.rmtree, stage, ignore_errors=True)
+        return os.path.join(stage, self.options.bindir, "kvadrilo")
+
+    def open_main_with(self, program, **environment):
+        game = self.session.start_game(program, **environment)
+        self.addCleanup(game.end)
+        self.addCleanup(self._report_failure, game)
+        app = harness.App(game)
+        return game, app, harness.MainWindow(self.session, app)
+
+    def win_at_once(self, game, app, main):
+        """Plays to a win: the message comes at once and answers at once;
+        the main window that follows."""
+        main.click(main.play)
+        last = self.solve(main)
+        box_xid, box = self.wait_win_message(app, game)
+        self.assertLess(time.monotonic() - last, AT_ONCE, "the win message comes at once")
+        app.find_named(box, "label", WIN_TEXT)
+        self.session.activate(box_xid)
+        pressed = time.monotonic()
+        self.session.key("Return")
+        harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid),
+                         timeout=AT_ONCE)
+        self.assertLess(time.monotonic() - pressed, AT_ONCE, "the message answers at once")
+        return self.main_after_win(app, box_xid)
+
+    def assertEndsAtOnce(self, game, main):
+        self.session.activate(main.xid)
+        self.session.key("Escape")
+        started = time.monotonic()
+        try:
+            code = game.wait_exit(GONE)
+        except harness.Timeout:
+            self.fail("the process still runs %.1f s after Esc" % (time.monotonic() - started))
+        self.assertEqual(code, 0, "exit code")
+
+    def test_faulty_sound_files(self):
+        for name, write in FAULTY_SOUNDS:
+            with self.subTest(name):
+                game, app, main = self.open_main_with(self.stage_with_sound(name, write))
+                fresh = self.win_at_once(game, app, main)
+                self.assertInitialState(fresh)
+                # The game goes on: a while later it still runs and plays.
+                time.sleep(1.0)
+                self.assertTrue(game.running(), "the game still runs")
+                fresh.click(fresh.play)
+                fresh.wait_layout()
+                game.end()
+
+    def test_end_right_after_a_win_whose_sound_still_loads(self):
+        # Empty chunks kept the toolkit's loader busy for seconds, and the
+        # program's end waited for it; a large file that plays loads a while.
+        for name, write in (("1,000,000 empty chunks", write_empty_chunks),
+                            ("a 64 MiB valid file", write_large)):
+            with self.subTest(name):
+                game, app, main = self.open_main_with(self.stage_with_sound(name, write))
+                fresh = self.win_at_once(game, app, main)
+                self.assertEndsAtOnce(game, fresh)
+
+    def test_a_server_that_never_answers(self):
+        path = self.session.temp_path("silent-server")
+        server = SilentServer(path)
+        self.addCleanup(server.close)
+        game, app, main = self.open_main_with(self.options.program, PULSE_SERVER="unix:" + path)
+        fresh = self.win_at_once(game, app, main)
+        self.assertTrue(server.accepted.wait(10), "the game asks the server for the sound")
+        # A second win while the sound still waits for the server.
+        fresh = self.win_at_once(game, app, fresh)
+        self.assertInitialState(fresh)
+        self.assertEndsAtOnce(game, fresh)
 
 
 if __name__ == "__main__":
