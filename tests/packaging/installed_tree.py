@@ -46,7 +46,7 @@ class InstalledTree(unittest.TestCase):
         leaks = [os.path.realpath(support.BUILD_DIR), os.path.realpath(support.SOURCE_DIR)]
         for folder, _, files in os.walk(self.path("share")):
             for name in files:
-                if name.endswith((".wav", ".png")):
+                if name.endswith((".wav", ".png", ".ttf")):
                     continue
                 with open(os.path.join(folder, name), encoding="utf-8") as text:
                     content = text.read()
