@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -113,6 +114,39 @@ private slots:
         QCOMPARE(face.styleName(), QStringLiteral("Bold"));
         QCOMPARE(QRawFont::fromFont(label->font()).styleName(), QStringLiteral("Bold"));
         QCOMPARE(lettersNotInFace(label->font(), word), QString());
+    }
+
+    // A player with a Comic Sans MS of their own gets it: here the stand-in's
+    // regular face under that name, registered first as a system's would be.
+    void ownComicSansWins()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString own = folder.filePath(QStringLiteral("own.ttf"));
+        const QString rename = QStringLiteral(
+            "import sys\n"
+            "from fontTools.ttLib import TTFont\n"
+            "font = TTFont(sys.argv[1])\n"
+            "for record in font['name'].names:\n"
+            "    if record.nameID in (1, 4, 6):\n"
+            "        record.string = 'Comic Sans MS' if record.nameID != 6 else 'ComicSansMS'\n"
+            "font.save(sys.argv[2])\n");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), rename, fontsFolder() + QStringLiteral("/ComicRelief-Regular.ttf"), own});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFontDatabase::removeAllApplicationFonts();
+        QCOMPARE(QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(file.readAll())),
+                 QStringList(QStringLiteral("Comic Sans MS")));
+        QFont::removeSubstitutions(QStringLiteral("Comic Sans MS"));
+        platform::setUpFonts(fontsFolder());
+
+        Game game;
+        for (const Label *label : {game.form1().Label1, game.form1().Label2, game.form1().Label3})
+            QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Comic Sans MS"));
     }
 
     void dialogFontsMetricCompatible()
