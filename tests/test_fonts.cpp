@@ -183,23 +183,27 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("face"); // the labels' face then
         const QStringList bold = {FontFiles.first()};
-        QTest::newRow("bold missing") << "missing" << bold;
-        QTest::newRow("bold empty") << "empty" << bold;
-        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold;
-        QTest::newRow("bold cut at its end") << "cut at its end" << bold;
-        QTest::newRow("bold not a font") << "not a font" << bold;
-        QTest::newRow("both missing") << "missing" << FontFiles;
-        QTest::newRow("both cut in their letters") << "cut in its letters" << FontFiles;
-        QTest::newRow("both not fonts") << "not a font" << FontFiles;
+        const QString sans = QStringLiteral("Liberation Sans");
+        QTest::newRow("bold missing") << "missing" << bold << ComicRelief;
+        QTest::newRow("bold empty") << "empty" << bold << ComicRelief;
+        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold << ComicRelief;
+        QTest::newRow("bold cut at its end") << "cut at its end" << bold << ComicRelief;
+        QTest::newRow("bold not a font") << "not a font" << bold << ComicRelief;
+        QTest::newRow("both missing") << "missing" << FontFiles << sans;
+        QTest::newRow("both empty") << "empty" << FontFiles << sans;
+        QTest::newRow("both cut in their letters") << "cut in its letters" << FontFiles << sans;
+        QTest::newRow("both not fonts") << "not a font" << FontFiles << sans;
     }
 
     // The window comes up as usual, silently, with every letter of its
-    // labels drawn from one whole face.
+    // labels drawn from the nearest whole face.
     void brokenFontFile()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, files);
+        QFETCH(QString, face);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         for (const QString &name : FontFiles)
@@ -216,8 +220,10 @@ private slots:
         form.Label2->show();
         form.Label3->show();
         QVERIFY(!form.grab().isNull());
-        for (const Label *label : {form.Label1, form.Label2, form.Label3})
+        for (const Label *label : {form.Label1, form.Label2, form.Label3}) {
+            QCOMPARE(QFontInfo(label->font()).family(), face);
             QCOMPARE(lettersNotInFace(label->font(), label->text()), QString());
+        }
         QCOMPARE(form.Label1->text(), QStringLiteral("Удачи"));
         QVERIFY(game.messageBoxes.shown.empty());
     }
