@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPainterPath>
 #include <QProcess>
-#include <QRadioButton>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
