@@ -9,30 +9,26 @@ namespace platform {
 
 namespace {
 
-// The family of the face in `path`, or an empty text if it is none. The face
-// is read into memory, so a file changed while the program runs cannot hurt
-// it.
-QString addFont(const QString &path)
+// Registers the face in `path`, if it is one. It is read into memory, so a
+// file changed while the program runs cannot hurt it.
+void addFont(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QStringList families = QFontDatabase::applicationFontFamilies(
-        QFontDatabase::addApplicationFontFromData(file.readAll()));
-    return families.isEmpty() ? QString() : families.first();
+    if (file.open(QIODevice::ReadOnly))
+        QFontDatabase::addApplicationFontFromData(file.readAll());
 }
 
 } // namespace
 
 void setUpFonts(const QString &folder)
 {
-    const QString comicRelief = QStringLiteral("Comic Relief");
-    bool added = false;
     for (const char *file : {"ComicRelief-Bold.ttf", "ComicRelief-Regular.ttf"})
-        added |= addFont(folder + u'/' + QLatin1String(file)) == comicRelief;
-    // Qt draws a substitute only where the family itself is missing.
-    if (added)
-        QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), comicRelief);
+        addFont(folder + u'/' + QLatin1String(file));
+    // Qt tries the substitutes in turn only where the family itself is
+    // missing. Without Comic Relief a plain sans comes nearer than the
+    // script face that fontconfig may choose for a casual one.
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                               {QStringLiteral("Comic Relief"), QStringLiteral("Liberation Sans")});
 }
 
 } // namespace platform

@@ -9,8 +9,8 @@ namespace platform {
 // Registers the faces in `folder` (the fonts folder of the game's data) and
 // lets Comic Relief, drawn to the letter widths of "Comic Sans MS", stand in
 // for it where the system has no face of that name. A file that is missing,
-// empty, truncated or not a font does no harm: where no whole Comic Relief
-// comes of it, the nearest available face stands in.
+// empty, truncated or not a font does no harm: where no Comic Relief comes
+// of it, Liberation Sans stands in, or else the face fontconfig chooses.
 // ("Times New Roman" needs nothing here: fontconfig's metric aliases put
 // Liberation Serif, of the same letter widths, in its place.)
 void setUpFonts(const QString &folder);

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainterPath>
-#include <QRadioButton>
+#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +115,39 @@ private slots:
         QCOMPARE(lettersNotInFace(label->font(), word), QString());
     }
 
+    // A player with a Comic Sans MS of their own gets it: here the stand-in's
+    // regular face under that name, registered first as a system's would be.
+    void ownComicSansWins()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString own = folder.filePath(QStringLiteral("own.ttf"));
+        const QString rename = QStringLiteral(
+            "import sys\n"
+            "from fontTools.ttLib import TTFont\n"
+            "font = TTFont(sys.argv[1])\n"
+            "for record in font['name'].names:\n"
+            "    if record.nameID in (1, 4, 6):\n"
+            "        record.string = 'Comic Sans MS' if record.nameID != 6 else 'ComicSansMS'\n"
+            "font.save(sys.argv[2])\n");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), rename, fontsFolder() + QStringLiteral("/ComicRelief-Regular.ttf"), own});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFontDatabase::removeAllApplicationFonts();
+        QCOMPARE(QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(file.readAll())),
+                 QStringList(QStringLiteral("Comic Sans MS")));
+        QFont::removeSubstitutions(QStringLiteral("Comic Sans MS"));
+        platform::setUpFonts(fontsFolder());
+
+        Game game;
+        for (const Label *label : {game.form1().Label1, game.form1().Label2, game.form1().Label3})
+            QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Comic Sans MS"));
+    }
+
     void dialogFontsMetricCompatible()
     {
         Game game;
@@ -149,23 +182,27 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("face"); // the labels' face then
         const QStringList bold = {FontFiles.first()};
-        QTest::newRow("bold missing") << "missing" << bold;
-        QTest::newRow("bold empty") << "empty" << bold;
-        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold;
-        QTest::newRow("bold cut at its end") << "cut at its end" << bold;
-        QTest::newRow("bold not a font") << "not a font" << bold;
-        QTest::newRow("both missing") << "missing" << FontFiles;
-        QTest::newRow("both cut in their letters") << "cut in its letters" << FontFiles;
-        QTest::newRow("both not fonts") << "not a font" << FontFiles;
+        const QString sans = QStringLiteral("Liberation Sans");
+        QTest::newRow("bold missing") << "missing" << bold << ComicRelief;
+        QTest::newRow("bold empty") << "empty" << bold << ComicRelief;
+        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold << ComicRelief;
+        QTest::newRow("bold cut at its end") << "cut at its end" << bold << ComicRelief;
+        QTest::newRow("bold not a font") << "not a font" << bold << ComicRelief;
+        QTest::newRow("both missing") << "missing" << FontFiles << sans;
+        QTest::newRow("both empty") << "empty" << FontFiles << sans;
+        QTest::newRow("both cut in their letters") << "cut in its letters" << FontFiles << sans;
+        QTest::newRow("both not fonts") << "not a font" << FontFiles << sans;
     }
 
     // The window comes up as usual, silently, with every letter of its
-    // labels drawn from one whole face.
+    // labels drawn from the nearest whole face.
     void brokenFontFile()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, files);
+        QFETCH(QString, face);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         for (const QString &name : FontFiles)
@@ -182,8 +219,10 @@ private slots:
         form.Label2->show();
         form.Label3->show();
         QVERIFY(!form.grab().isNull());
-        for (const Label *label : {form.Label1, form.Label2, form.Label3})
+        for (const Label *label : {form.Label1, form.Label2, form.Label3}) {
+            QCOMPARE(QFontInfo(label->font()).family(), face);
             QCOMPARE(lettersNotInFace(label->font(), label->text()), QString());
+        }
         QCOMPARE(form.Label1->text(), QStringLiteral("Удачи"));
         QVERIFY(game.messageBoxes.shown.empty());
     }
