@@ -5,7 +5,6 @@
 #include "soundpath.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,25 +34,6 @@ void PushButton::setText(const QString &text)
         return;
     QPushButton::setText(text);
     emit captionChanged();
-}
-
-void PushButton::focusInEvent(QFocusEvent *event)
-{
-    // As on classic desktops, the focus shows once the keyboard has moved
-    // it; a window coming back keeps what it showed.
-    switch (event->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        m_keyboardFocus = true;
-        break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break;
-    default:
-        m_keyboardFocus = false;
-    }
-    QPushButton::focusInEvent(event);
 }
 
 void PushButton::paintEvent(QPaintEvent *)

@@ -28,14 +28,14 @@ class SoundDevice;
 class SoundSystem;
 
 // A push button; given a face colour it is drawn as a raised solid panel.
-// A focus that came from the keyboard shows as a dotted rectangle inside
-// the face.
+// Its focus shows as a dotted rectangle inside the face once the player has
+// moved the focus with the keyboard in its window, as on classic desktops.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
     void setFaceColour(const QColor &colour);
-    bool showsFocus() const { return hasFocus() && m_keyboardFocus; }
+    bool showsFocus() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
     // The caption; captionChanged() follows every change of it.
     void setText(const QString &text);
@@ -45,11 +45,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QColor m_face;
-    bool m_keyboardFocus = false;
 };
 
 // An option button. clickedToSelect() comes when the player selects it (a

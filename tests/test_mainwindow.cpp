@@ -405,33 +405,40 @@ private slots:
     }
 
     // A focus moved by the keyboard shows as a dotted rectangle inside the
-    // face, white on a tile and dark on a grey button; a click of the mouse
-    // shows none.
+    // face, white on a tile and dark on a grey button; with the mouse alone
+    // none shows, also where hiding Play moved the focus to Exit.
     void focusRectangle_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QColor>("mark");
-        QTest::newRow("tile, Tab") << "Command1" << true << QColor(Qt::white);
-        QTest::newRow("tile, mouse") << "Command1" << false << QColor(Qt::white);
-        QTest::newRow("Play, Tab") << "Command17" << true << QColor(Qt::black);
-        QTest::newRow("Play, mouse") << "Command17" << false << QColor(Qt::black);
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("tile, Tab") << "Command1" << "Tab" << QColor(Qt::white) << true;
+        QTest::newRow("tile, mouse") << "Command1" << "mouse" << QColor(Qt::white) << false;
+        QTest::newRow("Play, Tab") << "Command17" << "Tab" << QColor(Qt::black) << true;
+        QTest::newRow("Play, mouse") << "Command17" << "mouse" << QColor(Qt::black) << false;
+        QTest::newRow("Exit, after Play hid itself") << "Command18" << "timed start" << QColor(Qt::black) << false;
     }
     void focusRectangle()
     {
         QFETCH(QString, control);
-        QFETCH(bool, byKeyboard);
+        QFETCH(QString, way);
         QFETCH(QColor, mark);
+        QFETCH(bool, shows);
         Game game;
         ui::MainWindow &form = game.form1();
         form.activateWindow();
         auto *button = qobject_cast<PushButton *>(widget(form, control));
-        if (byKeyboard) {
+        if (way == u"Tab") {
             for (int i = 0; i < 20 && form.focusWidget() != button; ++i)
                 QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
             QCOMPARE(form.focusWidget(), button);
-        } else {
+        } else if (way == u"mouse") {
             QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            chooseTimedGame(form);
+            QTest::mouseClick(form.Command17, Qt::LeftButton);
+            QCOMPARE(form.focusWidget(), button);
         }
         // The top edge of the rectangle, clear of the caption.
         const QImage face = button->grab().toImage();
@@ -439,7 +446,7 @@ private slots:
         int marks = 0;
         for (int x = 6; x < face.width() - 6; ++x)
             marks += face.pixelColor(x, y) == mark;
-        if (byKeyboard)
+        if (shows)
             QVERIFY2(marks >= (face.width() - 12) / 2 - 1, qPrintable(QString::number(marks)));
         else
             QCOMPARE(marks, 0);
