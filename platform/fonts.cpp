@@ -1,21 +1,19 @@
 #include "fonts.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
 namespace {
 
-// Registers the face in `path`, if it is one. It is read into memory, so a
-// file changed while the program runs cannot hurt it.
+// Registers the face in `path`, if it is one. The toolkit reads the file as
+// it needs its glyphs, mapped rather than copied into the program's memory.
 void addFont(const QString &path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        QFontDatabase::addApplicationFontFromData(file.readAll());
+    QFontDatabase::addApplicationFont(path);
 }
 
 } // namespace
