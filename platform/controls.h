@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QBasicTimer>
 #include <QCursor>
 #include <QPixmap>
 

@@ -98,7 +98,7 @@ void Form::setUp(QWidget *widget, const ControlDefinition &definition)
         widget->hide();
 }
 
-PushButton *Form::createPushButton(const ControlDefinition &definition)
+PushButton *Form::create(const ControlDefinition &definition, PushButton *)
 {
     auto *button = new PushButton(QString::fromUtf8(definition.text), this);
     if (definition.backColour != DefaultColour)
@@ -114,7 +114,7 @@ PushButton *Form::createPushButton(const ControlDefinition &definition)
     return button;
 }
 
-OptionButton *Form::createOptionButton(const ControlDefinition &definition)
+OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
 {
     auto *option = new OptionButton(this);
     option->setText(QString::fromUtf8(definition.text));
@@ -123,7 +123,7 @@ OptionButton *Form::createOptionButton(const ControlDefinition &definition)
     return option;
 }
 
-Label *Form::createLabel(const ControlDefinition &definition)
+Label *Form::create(const ControlDefinition &definition, Label *)
 {
     auto *label = new Label(QString::fromUtf8(definition.text), this);
     setColours(label, definition, QPalette::WindowText, QPalette::Window);
@@ -145,7 +145,7 @@ Label *Form::createLabel(const ControlDefinition &definition)
     return label;
 }
 
-TextBox *Form::createTextBox(const ControlDefinition &definition)
+TextBox *Form::create(const ControlDefinition &definition, TextBox *)
 {
     auto *box = new TextBox(QString::fromUtf8(definition.text), this);
     setColours(box, definition, QPalette::Text, QPalette::Base);
@@ -156,7 +156,7 @@ TextBox *Form::createTextBox(const ControlDefinition &definition)
     return box;
 }
 
-Timer *Form::createTimer(const ControlDefinition &definition)
+Timer *Form::create(const ControlDefinition &definition, Timer *)
 {
     auto *timer = new Timer(m_gate, m_services.timers, this);
     timer->setObjectName(QLatin1String(definition.name));
@@ -166,7 +166,7 @@ Timer *Form::createTimer(const ControlDefinition &definition)
     return timer;
 }
 
-MediaPlayer *Form::createMediaPlayer(const ControlDefinition &definition)
+MediaPlayer *Form::create(const ControlDefinition &definition, MediaPlayer *)
 {
     auto *player = new MediaPlayer(m_services.sound, QString::fromUtf8(definition.text), this);
     player->setObjectName(QLatin1String(definition.name));

@@ -183,14 +183,13 @@ protected:
     Gate &m_gate;
 
 private:
-    PushButton *createPushButton(const ControlDefinition &definition);
-    OptionButton *createOptionButton(const ControlDefinition &definition);
-    Label *createLabel(const ControlDefinition &definition);
-    TextBox *createTextBox(const ControlDefinition &definition);
-    Timer *createTimer(const ControlDefinition &definition);
-    MediaPlayer *createMediaPlayer(const ControlDefinition &definition);
-    template <class T>
-    T *create(const ControlDefinition &definition);
+    // One per kind, chosen by the type of the (null) second argument.
+    PushButton *create(const ControlDefinition &definition, PushButton *);
+    OptionButton *create(const ControlDefinition &definition, OptionButton *);
+    Label *create(const ControlDefinition &definition, Label *);
+    TextBox *create(const ControlDefinition &definition, TextBox *);
+    Timer *create(const ControlDefinition &definition, Timer *);
+    MediaPlayer *create(const ControlDefinition &definition, MediaPlayer *);
     void setUp(QWidget *widget, const ControlDefinition &definition);
     void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
 
@@ -199,19 +198,6 @@ private:
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
-
-template <>
-inline PushButton *Form::create<PushButton>(const ControlDefinition &d) { return createPushButton(d); }
-template <>
-inline OptionButton *Form::create<OptionButton>(const ControlDefinition &d) { return createOptionButton(d); }
-template <>
-inline Label *Form::create<Label>(const ControlDefinition &d) { return createLabel(d); }
-template <>
-inline TextBox *Form::create<TextBox>(const ControlDefinition &d) { return createTextBox(d); }
-template <>
-inline Timer *Form::create<Timer>(const ControlDefinition &d) { return createTimer(d); }
-template <>
-inline MediaPlayer *Form::create<MediaPlayer>(const ControlDefinition &d) { return createMediaPlayer(d); }
 
 // The signal of each kind that runs the row's event handler.
 inline auto eventSignal(PushButton *) { return &QPushButton::clicked; }
@@ -229,7 +215,7 @@ void Form::build(F *form, const Control<F> (&table)[N])
         std::visit(
             [&](auto member) {
                 using T = std::remove_pointer_t<std::remove_reference_t<decltype(form->*member)>>;
-                T *control = create<T>(row.definition);
+                T *control = create(row.definition, static_cast<T *>(nullptr));
                 form->*member = control;
                 if constexpr (!std::is_same_v<decltype(eventSignal(control)), std::nullptr_t>) {
                     if (row.eventHandler)

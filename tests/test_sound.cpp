@@ -3,6 +3,8 @@
 // whatever the file, opening and playing return at once and nothing breaks
 // afterwards. The same files against a real server are the end-to-end
 // sound test's.
+#include "fakes.h"
+
 #include "application.h"
 #include "forms.h"
 #include "mainwindow.h"
@@ -78,16 +80,6 @@ struct ReadingMessageBoxes : platform::MessageBoxes {
         ++shown;
         QTest::qWait(150);
     }
-};
-
-struct NoEnd : platform::ProgramEnd {
-    void end(int) override {}
-};
-
-// The test ticks the timers itself.
-struct HandTimers : platform::TimerDriver {
-    void tickIn(platform::Timer &, int) override {}
-    void cancel(platform::Timer &) override {}
 };
 
 // The real sound system, handed the test's file whatever the game asks for.
@@ -278,7 +270,7 @@ private slots:
         }
         platform::SystemServices system;
         ReadingMessageBoxes messages;
-        NoEnd end;
+        FakeProgramEnd end;
         HandTimers timers;
         RedirectedSound sound(system.services().sound,
                               data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
