@@ -1,10 +1,10 @@
 // Program start: load and show the main window, then run the event loop.
-#include "application.h"
-#include "display.h"
+#include "process/application.h"
+#include "process/display.h"
 #include "forms.h"
 #include "mainwindow.h"
-#include "services.h"
-#include "sound.h"
+#include "process/systemservices.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 

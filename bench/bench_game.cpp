@@ -4,7 +4,7 @@
 // slow machine.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 # package (debian/ says the same in its own files). Its version is the
 # project's (1.2.0.1: file and product version), which the version record's
 # text fields write as below.
-set(KVADRILO_APP_ID "io.github.kvadrilo.Kvadrilo")   # also platform/display.h
+set(KVADRILO_APP_ID "io.github.kvadrilo.Kvadrilo")   # also platform/process/display.h
 set(KVADRILO_VERSION_TEXT "1.02.0001")
 set(KVADRILO_PRODUCT_NAME "Квадрило")
 set(KVADRILO_INTERNAL_NAME "Квадрило v1.2")

@@ -5,7 +5,8 @@
 #include "forms.h"
 #include "gametimedialog.h"
 #include "mainwindow.h"
-#include "services.h"
+#include "services/paths.h"
+#include "services/services.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // memory the windows lose; every run checks that nothing piles up.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 
 #include <QtTest>
 

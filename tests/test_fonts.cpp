@@ -4,8 +4,9 @@
 // that goes on as usual when a font file is broken.
 #include "fakes.h"
 
-#include "application.h"
-#include "fonts.h"
+#include "process/application.h"
+#include "process/fonts.h"
+#include "services/paths.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // its messages and result, and closes through the window system.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 #include "entries.h"
 
 #include <QClipboard>

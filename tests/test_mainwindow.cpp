@@ -2,7 +2,7 @@
 // Play, the win poll and win handling, the timed game and the countdown.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 // length.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -5,11 +5,11 @@
 // sound test's.
 #include "fakes.h"
 
-#include "application.h"
+#include "process/application.h"
 #include "forms.h"
 #include "mainwindow.h"
-#include "services.h"
-#include "wavfile.h"
+#include "process/systemservices.h"
+#include "sound/wavfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

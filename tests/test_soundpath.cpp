@@ -1,5 +1,5 @@
 // Where the win sound's Windows path lies on this system.
-#include "soundpath.h"
+#include "sound/soundpath.h"
 
 #include <QtTest>
 

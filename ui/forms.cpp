@@ -2,7 +2,7 @@
 
 #include "gametimedialog.h"
 #include "mainwindow.h"
-#include "services.h"
+#include "services/services.h"
 
 namespace ui {
 

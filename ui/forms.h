@@ -2,7 +2,7 @@
 // asked for and stays until it is unloaded.
 #pragma once
 
-#include "gate.h"
+#include "services/gate.h"
 
 namespace platform {
 struct Services;

@@ -3,7 +3,7 @@
 #include "forms.h"
 #include "mainwindow.h"
 #include "timedgame.h"
-#include "gate.h"
+#include "services/gate.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 // The game time dialog: the player types the minutes of a timed game.
 #pragma once
 
-#include "form.h"
+#include "window/form.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include "forms.h"
 #include "gametimedialog.h"
 #include "timedgame.h"
-#include "gate.h"
-#include "services.h"
+#include "services/gate.h"
+#include "services/services.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "board.h"
-#include "form.h"
+#include "window/form.h"
 
 #include <array>
 

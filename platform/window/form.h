@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls.h"
+#include "timer.h"
 
 #include <QWidget>
 

@@ -11,14 +11,9 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include <QElapsedTimer>
-
 #include <memory>
 
 namespace platform {
-
-class Gate;
-class TimerDriver;
 
 // One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
 // read without asking every image plugin whether it knows the format.
@@ -102,49 +97,6 @@ class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
-};
-
-// A timer: elapsed() every interval() ms while enabled and the interval is
-// above 0, on a grid that starts when it starts ticking. A tick that falls
-// due while a message box is open, or after the program has ended, is
-// dropped. A timer that sleeps while unchanged skips the ticks after one in
-// which nothing it watches changed, until something does: it then ticks at
-// the next point of its grid.
-class Timer : public QObject {
-    Q_OBJECT
-public:
-    Timer(Gate &gate, TimerDriver &driver, QObject *parent);
-    ~Timer() override;
-
-    void setInterval(int ms);
-    void setEnabled(bool enabled);
-    int interval() const { return m_interval; }
-    bool isEnabled() const { return m_enabled; }
-    bool isTicking() const { return m_enabled && m_interval > 0; }
-
-    void setSleepsWhileUnchanged(bool sleeps) { m_sleepsWhileUnchanged = sleeps; }
-    bool isAsleep() const { return m_asleep; }
-    // Something the timer watches has changed.
-    void wake();
-
-    // Delivers one tick, as the driver does when the interval has passed; a
-    // sleeping timer has no tick to deliver.
-    void tick();
-
-signals:
-    void elapsed();
-
-private:
-    void reschedule();
-
-    Gate &m_gate;
-    TimerDriver &m_driver;
-    QElapsedTimer m_grid;
-    int m_interval = 0;
-    bool m_enabled = false;
-    bool m_sleepsWhileUnchanged = false;
-    bool m_asleep = false;
-    bool m_changed = false;
 };
 
 // The multimedia control: a file name given as a Windows path, and the

@@ -1,10 +1,9 @@
-#include "services.h"
+#include "systemservices.h"
 
-#include "controls.h"
-#include "sound.h"
+#include "sound/sound.h"
+#include "window/timer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,12 +106,6 @@ public:
 };
 
 } // namespace
-
-QString dataDirectory()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../share/kvadrilo"));
-}
 
 struct SystemServices::Parts {
     SystemClock clock;

@@ -1,7 +1,7 @@
 #include "form.h"
 
-#include "gate.h"
-#include "services.h"
+#include "services/gate.h"
+#include "services/services.h"
 #include "twips.h"
 
 #include <QCloseEvent>

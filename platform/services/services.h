@@ -79,21 +79,4 @@ struct Services {
     TimerDriver &timers;
 };
 
-// The game's data folder: share/kvadrilo beside the folder of the executable,
-// which holds in an installed tree as in the build tree.
-QString dataDirectory();
-
-// The real services, for the program itself.
-class SystemServices {
-public:
-    SystemServices();
-    ~SystemServices();
-    Services &services() { return *m_services; }
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
-    std::unique_ptr<Services> m_services;
-};
-
 } // namespace platform

@@ -1,8 +1,9 @@
 #include "controls.h"
 
-#include "gate.h"
-#include "services.h"
-#include "soundpath.h"
+#include "services/gate.h"
+#include "services/paths.h"
+#include "services/services.h"
+#include "sound/soundpath.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -138,68 +139,6 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     if (m_hasDragIcon && event->button() == Qt::LeftButton)
         unsetCursor();
     QLabel::mouseReleaseEvent(event);
-}
-
-Timer::Timer(Gate &gate, TimerDriver &driver, QObject *parent)
-    : QObject(parent)
-    , m_gate(gate)
-    , m_driver(driver)
-{
-}
-
-Timer::~Timer()
-{
-    m_driver.cancel(*this);
-}
-
-void Timer::setInterval(int ms)
-{
-    m_interval = ms;
-    m_grid.start();
-    reschedule();
-}
-
-void Timer::setEnabled(bool enabled)
-{
-    if (enabled && !m_enabled)
-        m_grid.start();
-    m_enabled = enabled;
-    reschedule();
-}
-
-void Timer::wake()
-{
-    m_changed = true;
-    if (m_asleep) {
-        m_asleep = false;
-        reschedule();
-    }
-}
-
-void Timer::tick()
-{
-    if (!isTicking() || m_asleep)
-        return;
-    if (m_gate.letsTimersTick()) {
-        m_changed = false;
-        emit elapsed();
-        // Nothing that this tick looked at changed, so the next one could
-        // only see the same.
-        if (m_sleepsWhileUnchanged && !m_changed)
-            m_asleep = true;
-    }
-    reschedule();
-}
-
-void Timer::reschedule()
-{
-    if (!isTicking() || m_asleep || m_gate.hasEnded()) {
-        m_driver.cancel(*this);
-        return;
-    }
-    // The next point of the grid, however late this tick came.
-    const int late = int(m_grid.elapsed() % m_interval);
-    m_driver.tickIn(*this, m_interval - late);
 }
 
 MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)

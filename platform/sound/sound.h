@@ -2,7 +2,7 @@
 // the sound module.
 #pragma once
 
-#include "services.h"
+#include "services/services.h"
 
 namespace platform {
 

@@ -1,8 +1,9 @@
 #include "application.h"
 
 #include "fonts.h"
-#include "form.h"
-#include "services.h"
+#include "window/form.h"
+#include "services/paths.h"
+#include "services/services.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "wavfile.h"
 
-#include <QCoreApplication>
+#include "services/paths.h"
+
 #include <QLibrary>
 #include <QThread>
 
@@ -76,8 +77,7 @@ public:
     }
 
 private:
-    const QString m_module = QCoreApplication::applicationDirPath()
-        + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN "/kvadrilo-sound");
+    const QString m_module = soundModulePath();
 };
 
 } // namespace

@@ -1,0 +1,20 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace platform {
+
+QString dataDirectory()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/kvadrilo"));
+}
+
+QString soundModulePath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN "/kvadrilo-sound"));
+}
+
+} // namespace platform
