@@ -124,6 +124,8 @@ struct Game {
         return cells.join(u' ');
     }
 
+    // Lays out the board and lets the window draw it, as the player would
+    // see it.
     void setBoard(const QString &tokens)
     {
         const QStringList cells = tokens.split(u' ');
@@ -131,7 +133,12 @@ struct Game {
             const QString &token = cells.at(cell - 1);
             form1().tile(cell)->setText(token == u"_" ? QString() : token);
         }
+        draw();
     }
+
+    // Handles the events that wait, as the event loop would between two
+    // inputs of the player: the windows draw what changed.
+    void draw() { QCoreApplication::processEvents(); }
 
     bool ended() const { return !programEnd.exitCodes.empty(); }
 };

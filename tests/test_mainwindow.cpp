@@ -802,6 +802,7 @@ private slots:
             game.form1().Timer1->tick();
             QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         }
+        game.draw();
         ui::MainWindow &form = game.form1();
         QVERIFY(!form.Timer1->isAsleep());
         QVERIFY(game.timers.isDue(form.Timer1));
@@ -826,9 +827,61 @@ private slots:
         };
         QTest::mouseClick(form.tile(16), Qt::LeftButton);
         QVERIFY(game.messageBoxes.shown.empty());
+        game.draw();
         form.Timer1->tick();
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.board(), BlankBoard);
+    }
+
+    // However a caption is written, the poll learns of it when the tile
+    // shows it: here through the toolkit's own classes, as generic code or
+    // an accessibility action would.
+    void captionWrittenThroughTheToolkitWakesThePoll()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        form.Timer1->tick();
+        QVERIFY(form.Timer1->isAsleep());
+        QAbstractButton *cell15 = form.tile(15);
+        QAbstractButton *cell16 = form.tile(16);
+        cell15->setText(QStringLiteral("15"));
+        cell16->setText(QString());
+        game.draw();
+        QVERIFY(game.timers.isDue(form.Timer1));
+        QVERIFY(game.timers.due[form.Timer1] > 0 && game.timers.due[form.Timer1] <= 100);
+        form.Timer1->tick();
+        QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+    }
+
+    // A sleeping timer that is switched on again, or given a new interval,
+    // starts a new grid and ticks at its first point.
+    void sleepingTimerRestarts_data()
+    {
+        QTest::addColumn<bool>("newInterval");
+        QTest::newRow("switched off and on") << false;
+        QTest::newRow("given a new interval") << true;
+    }
+    void sleepingTimerRestarts()
+    {
+        QFETCH(bool, newInterval);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        form.Timer1->tick();
+        QVERIFY(form.Timer1->isAsleep());
+        if (newInterval) {
+            form.Timer1->setInterval(250);
+        } else {
+            form.Timer1->setEnabled(false);
+            form.Timer1->setEnabled(true);
+        }
+        const int interval = newInterval ? 250 : 100;
+        QVERIFY(!form.Timer1->isAsleep());
+        QVERIFY(game.timers.isDue(form.Timer1));
+        QVERIFY(game.timers.due[form.Timer1] > 0 && game.timers.due[form.Timer1] <= interval);
+        QSignalSpy checks(form.Timer1, &Timer::elapsed);
+        form.Timer1->tick();
+        QCOMPARE(checks.count(), 1);
     }
 
     // The countdown never sleeps: a tick a second on the board as it

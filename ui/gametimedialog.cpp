@@ -31,7 +31,7 @@ const Control<D> Controls[] = {
     pushButton(&D::Command1, "Command1", {2280, 480, 975, 375}, "ОК")
         .with(DefaultButton).tab(1).onClick(&D::Command1_Click),
     label(&D::Label1, "Label1", {2280, 120, 975, 375}, "МИН")
-        .colours(Blue).font(LabelFont).with(Centred).labelFor("Text1"),
+        .colours(Blue).font(LabelFont).with(Centred).labelFor(&D::Text1),
 };
 
 } // namespace

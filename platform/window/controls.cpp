@@ -28,16 +28,19 @@ void PushButton::setFaceColour(const QColor &colour)
     update();
 }
 
-void PushButton::setText(const QString &text)
+QEvent::Type captionShownEvent()
 {
-    if (text == this->text())
-        return;
-    QPushButton::setText(text);
-    emit captionChanged();
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 void PushButton::paintEvent(QPaintEvent *)
 {
+    if (text() != m_drawnCaption) {
+        m_drawnCaption = text();
+        QEvent shown(captionShownEvent());
+        QCoreApplication::sendEvent(window(), &shown);
+    }
     QPainter painter(this);
     QRect inner;
     if (m_face.isValid()) {

@@ -3,6 +3,7 @@
 // drag icon, timers whose interval 0 stops them, and a sound player.
 #pragma once
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -21,6 +22,12 @@ QPixmap picture(const QString &name);
 class SoundDevice;
 class SoundSystem;
 
+// The event a push button sends its window when it draws a caption other
+// than the one it drew before. Whatever road the caption took (this class,
+// the toolkit's base classes), the toolkit redraws a button whose text has
+// changed, so a window learns of each new caption.
+QEvent::Type captionShownEvent();
+
 // A push button; given a face colour it is drawn as a raised solid panel.
 // Its focus shows as a dotted rectangle inside the face once the player has
 // moved the focus with the keyboard in its window, as on classic desktops.
@@ -31,17 +38,12 @@ public:
     void setFaceColour(const QColor &colour);
     bool showsFocus() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
-    // The caption; captionChanged() follows every change of it.
-    void setText(const QString &text);
-
-signals:
-    void captionChanged();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_face;
+    QString m_drawnCaption;
 };
 
 // An option button. clickedToSelect() comes when the player selects it (a

@@ -82,6 +82,11 @@ void Form::unload()
     deleteLater();
 }
 
+void Form::setUp(QObject *control, const ControlDefinition &definition)
+{
+    control->setObjectName(QLatin1String(definition.name));
+}
+
 void Form::setUp(QWidget *widget, const ControlDefinition &definition)
 {
     widget->setObjectName(QLatin1String(definition.name));
@@ -110,7 +115,6 @@ PushButton *Form::create(const ControlDefinition &definition, PushButton *)
         m_defaultButton = button;
     if (definition.flags & CancelButton)
         m_cancelButton = button;
-    setUp(button, definition);
     return button;
 }
 
@@ -119,7 +123,6 @@ OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
     auto *option = new OptionButton(this);
     option->setText(QString::fromUtf8(definition.text));
     option->setChecked(definition.flags & Selected);
-    setUp(option, definition);
     return option;
 }
 
@@ -141,7 +144,6 @@ Label *Form::create(const ControlDefinition &definition, Label *)
         }
         label->setDragIcon(QCursor(clock, 16, 16));
     }
-    setUp(label, definition);
     return label;
 }
 
@@ -152,14 +154,12 @@ TextBox *Form::create(const ControlDefinition &definition, TextBox *)
     box->setAutoFillBackground(false);
     if (definition.flags & Centred)
         box->setAlignment(Qt::AlignCenter);
-    setUp(box, definition);
     return box;
 }
 
 Timer *Form::create(const ControlDefinition &definition, Timer *)
 {
     auto *timer = new Timer(m_gate, m_services.timers, this);
-    timer->setObjectName(QLatin1String(definition.name));
     timer->setSleepsWhileUnchanged(definition.flags & SleepsWhileCaptionsUnchanged);
     timer->setInterval(definition.interval);
     timer->setEnabled(true);
@@ -169,37 +169,17 @@ Timer *Form::create(const ControlDefinition &definition, Timer *)
 MediaPlayer *Form::create(const ControlDefinition &definition, MediaPlayer *)
 {
     auto *player = new MediaPlayer(m_services.sound, QString::fromUtf8(definition.text), this);
-    player->setObjectName(QLatin1String(definition.name));
     return player;
 }
 
-void Form::finishBuild(const ControlDefinition *const *definitions, std::size_t count)
+void Form::setTabOrder(std::vector<std::pair<int, QWidget *>> order)
 {
-    std::vector<const ControlDefinition *> order;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ControlDefinition &definition = *definitions[i];
-        if (definition.tabIndex != NoTabStop)
-            order.push_back(&definition);
-        if (definition.labelFor) {
-            findChild<QLabel *>(QLatin1String(definition.name))
-                ->setBuddy(findChild<QWidget *>(QLatin1String(definition.labelFor)));
-        }
-        if (definition.flags & SleepsWhileCaptionsUnchanged) {
-            Timer *timer = findChild<Timer *>(QLatin1String(definition.name));
-            for (PushButton *button : findChildren<PushButton *>())
-                connect(button, &PushButton::captionChanged, timer, &Timer::wake);
-        }
-    }
-    std::stable_sort(order.begin(), order.end(), [](const ControlDefinition *a, const ControlDefinition *b) {
-        return a->tabIndex < b->tabIndex;
-    });
-    std::vector<QWidget *> chain;
-    for (const ControlDefinition *definition : order)
-        chain.push_back(findChild<QWidget *>(QLatin1String(definition->name)));
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    if (!chain.empty()) {
-        m_firstInTabOrder = chain.front();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    if (!order.empty()) {
+        m_firstInTabOrder = order.front().second;
         m_firstInTabOrder->setFocus();
     }
 }

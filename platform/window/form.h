@@ -12,8 +12,11 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -60,7 +63,6 @@ struct ControlDefinition {
     int tabIndex = NoTabStop;
     int interval = 0;                 // timer, ms
     const char *description = nullptr; // for assistive technology
-    const char *labelFor = nullptr;     // label: the control it names
 };
 
 // One row of a window's table, for the window class F: the definition, the
@@ -75,6 +77,7 @@ struct Control {
     ControlDefinition definition;
     void (F::*eventHandler)() = nullptr;
     void (F::*doubleClickHandler)() = nullptr;
+    std::optional<Member> buddy; // label: the control it names
 
     // Settings that differ from the defaults, each giving the changed row.
     constexpr Control with(unsigned flags) const { Control c = *this; c.definition.flags |= flags; return c; }
@@ -88,7 +91,8 @@ struct Control {
     constexpr Control font(const Font &font) const { Control c = *this; c.definition.font = &font; return c; }
     constexpr Control tab(int index) const { Control c = *this; c.definition.tabIndex = index; return c; }
     constexpr Control describedAs(const char *text) const { Control c = *this; c.definition.description = text; return c; }
-    constexpr Control labelFor(const char *name) const { Control c = *this; c.definition.labelFor = name; return c; }
+    template <class T>
+    Control labelFor(T *F::*control) const { Control c = *this; c.buddy = control; return c; }
     constexpr Control onClick(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
     constexpr Control onTimer(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
     constexpr Control onDoubleClick(void (F::*handler)()) const { Control c = *this; c.doubleClickHandler = handler; return c; }
@@ -165,9 +169,10 @@ public:
 protected:
     Form(Services &services, Gate &gate, const FormDefinition &definition);
 
-    // Creates every control of the table in its order, fills its member of
-    // `form` and connects its events to the form's handlers; then sets the
-    // tab order and puts the focus on its first control.
+    // Creates every control of the table in its order: places it, fills
+    // its member of `form`, connects its events to the form's handlers and
+    // gives it its place in the tab order. Then it names each label's
+    // control and puts the focus on the first control of the tab order.
     template <class F, std::size_t N>
     void build(F *form, const Control<F> (&table)[N]);
 
@@ -192,7 +197,9 @@ private:
     Timer *create(const ControlDefinition &definition, Timer *);
     MediaPlayer *create(const ControlDefinition &definition, MediaPlayer *);
     void setUp(QWidget *widget, const ControlDefinition &definition);
-    void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
+    void setUp(QObject *control, const ControlDefinition &definition); // not a widget
+    // Chains the tab order by the rows' tab indexes and focuses the first.
+    void setTabOrder(std::vector<std::pair<int, QWidget *>> order);
 
     unsigned m_flags;
     QWidget *m_firstInTabOrder = nullptr;
@@ -209,14 +216,13 @@ inline auto eventSignal(QObject *) { return nullptr; } // no event of its own
 template <class F, std::size_t N>
 void Form::build(F *form, const Control<F> (&table)[N])
 {
-    const ControlDefinition *definitions[N];
-    for (std::size_t i = 0; i < N; ++i) {
-        const Control<F> &row = table[i];
-        definitions[i] = &row.definition;
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    for (const Control<F> &row : table) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_pointer_t<std::remove_reference_t<decltype(form->*member)>>;
                 T *control = create(row.definition, static_cast<T *>(nullptr));
+                setUp(control, row.definition);
                 form->*member = control;
                 if constexpr (!std::is_same_v<decltype(eventSignal(control)), std::nullptr_t>) {
                     if (row.eventHandler)
@@ -226,10 +232,26 @@ void Form::build(F *form, const Control<F> (&table)[N])
                     if (row.doubleClickHandler)
                         connect(control, &OptionButton::doubleClicked, form, row.doubleClickHandler);
                 }
+                if constexpr (std::is_base_of_v<QWidget, T>) {
+                    if (row.definition.tabIndex != NoTabStop)
+                        tabOrder.emplace_back(row.definition.tabIndex, control);
+                }
             },
             row.member);
     }
-    finishBuild(definitions, N);
+    for (const Control<F> &row : table) {
+        if (!row.buddy)
+            continue;
+        std::visit(
+            [form](auto label, auto control) {
+                if constexpr (std::is_same_v<decltype(label), Label *F::*>
+                              && std::is_base_of_v<QWidget, std::remove_pointer_t<std::remove_reference_t<
+                                                                decltype(form->*control)>>>)
+                    (form->*label)->setBuddy(form->*control);
+            },
+            row.member, *row.buddy);
+    }
+    setTabOrder(std::move(tabOrder));
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "timer.h"
 
+#include "controls.h"
 #include "services/gate.h"
 #include "services/services.h"
+
+#include <QEvent>
 
 namespace platform {
 
@@ -21,15 +24,36 @@ void Timer::setInterval(int ms)
 {
     m_interval = ms;
     m_grid.start();
+    m_asleep = false;
     reschedule();
 }
 
 void Timer::setEnabled(bool enabled)
 {
-    if (enabled && !m_enabled)
+    if (enabled && !m_enabled) {
         m_grid.start();
+        m_asleep = false;
+    }
     m_enabled = enabled;
     reschedule();
+}
+
+void Timer::setSleepsWhileUnchanged(bool sleeps)
+{
+    m_sleepsWhileUnchanged = sleeps;
+    if (!parent())
+        return;
+    if (sleeps)
+        parent()->installEventFilter(this);
+    else
+        parent()->removeEventFilter(this);
+}
+
+bool Timer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == captionShownEvent())
+        wake();
+    return QObject::eventFilter(watched, event);
 }
 
 void Timer::wake()

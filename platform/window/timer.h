@@ -14,7 +14,10 @@ class TimerDriver;
 // due while a message box is open, or after the program has ended, is
 // dropped. A timer that sleeps while unchanged skips the ticks after one in
 // which nothing it watches changed, until something does: it then ticks at
-// the next point of its grid.
+// the next point of its grid. It watches the captions of the push buttons
+// of its window (its parent): each new caption is seen when it is drawn.
+// Switched on again, or given a new interval, a timer starts a new grid and
+// is awake.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +30,7 @@ public:
     bool isEnabled() const { return m_enabled; }
     bool isTicking() const { return m_enabled && m_interval > 0; }
 
-    void setSleepsWhileUnchanged(bool sleeps) { m_sleepsWhileUnchanged = sleeps; }
+    void setSleepsWhileUnchanged(bool sleeps);
     bool isAsleep() const { return m_asleep; }
     // Something the timer watches has changed.
     void wake();
@@ -38,6 +41,9 @@ public:
 
 signals:
     void elapsed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reschedule();
