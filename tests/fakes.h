@@ -4,6 +4,7 @@
 
 #include "forms.h"
 #include "gametimedialog.h"
+#include "layouts.h"
 #include "mainwindow.h"
 #include "services/paths.h"
 #include "services/services.h"

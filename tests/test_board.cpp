@@ -1,5 +1,6 @@
 // The move, the starting layouts and the win check, on a plain board.
 #include "board.h"
+#include "layouts.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -153,7 +154,7 @@ private slots:
     {
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("board");
-        QTest::newRow("k = 0") << 0 << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _";
+        QTest::newRow("k = 0") << 0 << FirstLayout;
         QTest::newRow("k = 1") << 1 << "11 3 5 13 15 10 12 8 1 4 9 14 6 7 2 _";
         QTest::newRow("k = 2") << 2 << "12 4 6 14 2 11 13 9 15 5 10 1 7 8 3 _";
     }
@@ -205,7 +206,7 @@ private slots:
         QTest::newRow("blank in 15") << "1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15" << false;
         QTest::newRow("leading zero") << "01 2 3 4 5 6 7 8 9 10 11 12 13 14 15 _" << false;
         QTest::newRow("all blank") << "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _" << false;
-        QTest::newRow("layout 0") << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _" << false;
+        QTest::newRow("layout 0") << FirstLayout << false;
     }
     void isSolved()
     {

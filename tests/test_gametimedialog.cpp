@@ -116,7 +116,7 @@ private slots:
         QFETCH(bool, opens);
         Game game;
         ui::MainWindow &form = game.form1();
-        game.setBoard(QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        game.setBoard(QString::fromLatin1(FirstLayout));
         const int left = form.Option2->geometry().left();
         const int y = centreOf(form.Option2).y();
         const QPoint first(left + firstPress, y), second(left + 2, y);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(dialog && dialog->isVisible(), opens);
         QCOMPARE(form.isVisible(), !opens);
         // The main window keeps its state and its timers while hidden.
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QCOMPARE(game.board(), QString::fromLatin1(FirstLayout));
         QVERIFY(form.Timer1->isTicking());
     }
 

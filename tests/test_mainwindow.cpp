@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("focus on Option1") << "Option1" << false << k2;
         QTest::newRow("focus on Exit") << "Command18" << false << k2;
         QTest::newRow("focus on a tile") << "Command6" << false << k2;
-        QTest::newRow("Play hidden") << "" << true << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _";
+        QTest::newRow("Play hidden") << "" << true << FirstLayout;
     }
     void enter()
     {
@@ -381,7 +381,7 @@ private slots:
         QTest::addColumn<QString>("board");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("Command17") << "Command17" << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _" << "Удачи" << false;
+        QTest::newRow("Command17") << "Command17" << FirstLayout << "Удачи" << false;
         QTest::newRow("Command18") << "Command18" << BlankBoard << "Удачи" << true;
         QTest::newRow("Option2") << "Option2" << BlankBoard << "180" << false;
         QTest::newRow("Option2, then Option1") << "Option1" << BlankBoard << "Удачи" << false;
@@ -459,11 +459,11 @@ private slots:
         Game game;
         ui::MainWindow &form = game.form1();
         form.Command17->click();
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QCOMPARE(game.board(), QString::fromLatin1(FirstLayout));
         QTest::mouseClick(form.tile(1), Qt::LeftButton);
         QTest::mouseClick(form.tile(16), Qt::LeftButton);
         QTest::mouseClick(form.tile(11), Qt::LeftButton);
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QCOMPARE(game.board(), QString::fromLatin1(FirstLayout));
         QTest::mouseClick(form.tile(12), Qt::LeftButton);
         QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 _ 5 6 1 15"));
         QTest::mouseClick(form.tile(8), Qt::LeftButton);
@@ -484,7 +484,7 @@ private slots:
     {
         QTest::addColumn<double>("r");
         QTest::addColumn<QString>("board");
-        QTest::newRow("r = 0.1") << 0.1 << "10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _";
+        QTest::newRow("r = 0.1") << 0.1 << FirstLayout;
         QTest::newRow("r = 0.5") << 0.5 << "11 3 5 13 15 10 12 8 1 4 9 14 6 7 2 _";
         QTest::newRow("r = 0.9") << 0.9 << "12 4 6 14 2 11 13 9 15 5 10 1 7 8 3 _";
     }
@@ -577,7 +577,7 @@ private slots:
         Game game;
         ui::MainWindow &form = game.form1();
         startTimedGame(form);
-        QCOMPARE(game.board(), QStringLiteral("10 2 4 12 13 9 11 7 14 3 8 15 5 6 1 _"));
+        QCOMPARE(game.board(), QString::fromLatin1(FirstLayout));
         QCOMPARE(form.Label1->text(), QStringLiteral("180"));
         QCOMPARE(form.Timer2->interval(), 1000);
         QVERIFY(form.Timer2->isTicking());
