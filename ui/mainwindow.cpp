@@ -54,7 +54,7 @@ constexpr int tileTabIndex(int cell)
 // Tile of cell n: 41 pixels square on a 40 pixel pitch, so neighbours
 // overlap by one pixel. White numbers read well on the blue face. A click
 // leaves the keyboard focus where it was, so Enter still means Play.
-constexpr Row tile(int cell, PushButton *M::*member, void (M::*click)())
+constexpr Row tileRow(int cell, PushButton *M::*member, void (M::*click)())
 {
     return pushButton(member, TileNames[cell - 1],
                       {120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615}, "")
@@ -66,22 +66,22 @@ constexpr Row tile(int cell, PushButton *M::*member, void (M::*click)())
 }
 
 const Row Controls[] = {
-    tile(1, &M::Command1, &M::Command1_Click),
-    tile(2, &M::Command2, &M::Command2_Click),
-    tile(3, &M::Command3, &M::Command3_Click),
-    tile(4, &M::Command4, &M::Command4_Click),
-    tile(5, &M::Command5, &M::Command5_Click),
-    tile(6, &M::Command6, &M::Command6_Click),
-    tile(7, &M::Command7, &M::Command7_Click),
-    tile(8, &M::Command8, &M::Command8_Click),
-    tile(9, &M::Command9, &M::Command9_Click),
-    tile(10, &M::Command10, &M::Command10_Click),
-    tile(11, &M::Command11, &M::Command11_Click),
-    tile(12, &M::Command12, &M::Command12_Click),
-    tile(13, &M::Command13, &M::Command13_Click),
-    tile(14, &M::Command14, &M::Command14_Click),
-    tile(15, &M::Command15, &M::Command15_Click),
-    tile(16, &M::Command16, &M::Command16_Click),
+    tileRow(1, &M::Command1, &M::Command1_Click),
+    tileRow(2, &M::Command2, &M::Command2_Click),
+    tileRow(3, &M::Command3, &M::Command3_Click),
+    tileRow(4, &M::Command4, &M::Command4_Click),
+    tileRow(5, &M::Command5, &M::Command5_Click),
+    tileRow(6, &M::Command6, &M::Command6_Click),
+    tileRow(7, &M::Command7, &M::Command7_Click),
+    tileRow(8, &M::Command8, &M::Command8_Click),
+    tileRow(9, &M::Command9, &M::Command9_Click),
+    tileRow(10, &M::Command10, &M::Command10_Click),
+    tileRow(11, &M::Command11, &M::Command11_Click),
+    tileRow(12, &M::Command12, &M::Command12_Click),
+    tileRow(13, &M::Command13, &M::Command13_Click),
+    tileRow(14, &M::Command14, &M::Command14_Click),
+    tileRow(15, &M::Command15, &M::Command15_Click),
+    tileRow(16, &M::Command16, &M::Command16_Click),
     pushButton(&M::Command17, "Command17", {2880, 120, 1095, 495}, "Играть")
         .with(DefaultButton).tab(2).onClick(&M::Command17_Click),
     pushButton(&M::Command18, "Command18", {2880, 2040, 1095, 495}, "Выйти")
