@@ -1,3 +1,4 @@
+// The move, the starting layouts and the win check, on any store of cells.
 #include "board.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The countdown's start and text, and the check of a game time entry.
 #include "timedgame.h"
 
 namespace core {

@@ -1,3 +1,4 @@
+// Loading and unloading the program's two windows.
 #include "forms.h"
 
 #include "gametimedialog.h"

@@ -1,3 +1,4 @@
+// The main window's control table and handlers.
 #include "mainwindow.h"
 
 #include "forms.h"

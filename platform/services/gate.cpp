@@ -1,3 +1,4 @@
+// The gate that counts open message boxes and marks the program's end.
 #include "gate.h"
 
 namespace platform {

@@ -1,3 +1,5 @@
+// Windows built from their control tables: each kind's creation from its
+// row, the tab order, and the keys and closes that every window handles.
 #include "form.h"
 
 #include "services/gate.h"

@@ -1,3 +1,4 @@
+// Timers on a grid of their interval, asking the gate before each tick.
 #include "timer.h"
 
 #include "controls.h"
