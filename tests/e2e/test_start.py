@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """What the game takes in as it starts: the files it reads, whatever stands
-in their place. The game starts as usual every time, or as it would without
-what it cannot use, and says so in one line."""
+in their place, and the toolkit's scale factors from the environment,
+whatever their values. The game starts as usual every time, or as it would
+without what it cannot use, and says so in one line."""
 
 import ctypes
+import math
 import os
 import shutil
 import struct
@@ -11,9 +13,10 @@ import subprocess
 import time
 
 import harness
+from harness import MAIN_CLIENT, MAIN_TITLE
 
-# Far beyond a start's usual tenth of a second; a file that blocks held the
-# window for ever.
+# Far beyond a start's usual tenth of a second; a file that blocks, or a
+# scale the toolkit cannot draw at, held the window for ever.
 STARTS = 15.0
 GONE = 5.0
 
@@ -160,6 +163,55 @@ class StartFilesTest(StartTestCase):
                     self.assertEqual(len(said), 1, said)
                     self.assertIn("«%s»" % path, said[0])
                     self.assertEndsOnEsc(game, main.xid)
+
+
+# Variable, value, whether the game refuses it, the scale it then draws at.
+SCALES = (
+    ("QT_SCALE_FACTOR", "0", True, 1),
+    ("QT_SCALE_FACTOR", "-1", True, 1),
+    ("QT_SCALE_FACTOR", "1000", True, 1),
+    ("QT_SCALE_FACTOR", "abc", True, 1),
+    ("QT_SCALE_FACTOR", "", False, 1),
+    ("QT_SCALE_FACTOR", "2", False, 2),
+    ("QT_SCALE_FACTOR", "1.5", False, 1.5),
+    ("QT_SCREEN_SCALE_FACTORS", "0", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "-1", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "1000", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "abc", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "2;1000", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "", False, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "2", False, 2),
+    ("QT_SCREEN_SCALE_FACTORS", "1.5;2", False, 1.5),
+)
+
+
+def scaled(rect, factor):
+    # The toolkit rounds halves up.
+    return tuple(math.floor(v * factor + 0.5) for v in rect)
+
+
+class ScaleFactorTest(StartTestCase):
+
+    def test_scale_factors(self):
+        for variable, value, refused, factor in SCALES:
+            with self.fresh_case(variable=variable, value=value):
+                game = self.start_game_with(**{variable: value})
+                xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
+                harness.wait_for("the window at its place",
+                                 lambda: self.session.client_geometry(xid) == scaled(MAIN_CLIENT, factor),
+                                 timeout=5)
+                said = self.lines_naming(game, variable)
+                if refused:
+                    self.assertEqual(len(said), 1, said)
+                    self.assertIn("%s=«%s»" % (variable, value), said[0])
+                else:
+                    self.assertEqual(said, [])
+                self.assertEndsOnEsc(game, xid)
+
+    def start_game_with(self, **environment):
+        game = self.session.start_game(self.options.program, **environment)
+        self.addCleanup(game.end)
+        return game
 
 
 if __name__ == "__main__":
