@@ -1,13 +1,14 @@
 // The program's own faces: Comic Relief with every letter of the labels'
 // words where the system has no "Comic Sans MS", a metric-compatible face
 // for "Times New Roman", one sans face for the toolkit's texts, and a start
-// that goes on as usual when a font file is broken.
+// that goes on as usual when a font file is broken or is no file at all.
 #include "fakes.h"
 
 #include "process/application.h"
 #include "process/fonts.h"
 #include "services/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,6 +19,8 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using platform::Label;
 
@@ -62,6 +65,15 @@ void damage(const QString &path, const QString &damage)
     file.close();
     if (damage == u"missing") {
         QVERIFY(file.remove());
+        return;
+    }
+    // Opened, a named pipe would wait for a writer for ever.
+    if (damage == u"a named pipe" || damage == u"a folder") {
+        QVERIFY(file.remove());
+        if (damage == u"a named pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
         return;
     }
     QByteArray content;
@@ -191,14 +203,18 @@ private slots:
         QTest::newRow("bold cut in its letters") << "cut in its letters" << bold << ComicRelief;
         QTest::newRow("bold cut at its end") << "cut at its end" << bold << ComicRelief;
         QTest::newRow("bold not a font") << "not a font" << bold << ComicRelief;
+        QTest::newRow("bold a named pipe") << "a named pipe" << bold << ComicRelief;
+        QTest::newRow("bold a folder") << "a folder" << bold << ComicRelief;
         QTest::newRow("both missing") << "missing" << FontFiles << sans;
         QTest::newRow("both empty") << "empty" << FontFiles << sans;
         QTest::newRow("both cut in their letters") << "cut in its letters" << FontFiles << sans;
         QTest::newRow("both not fonts") << "not a font" << FontFiles << sans;
+        QTest::newRow("both named pipes") << "a named pipe" << FontFiles << sans;
+        QTest::newRow("both folders") << "a folder" << FontFiles << sans;
     }
 
-    // The window comes up as usual, silently, with every letter of its
-    // labels drawn from the nearest whole face.
+    // The window comes up as usual, with no message box, and every letter
+    // of its labels is drawn from the nearest whole face.
     void brokenFontFile()
     {
         QFETCH(QString, kind);

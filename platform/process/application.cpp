@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "fonts.h"
+#include "startfile.h"
 #include "window/form.h"
 #include "services/paths.h"
 #include "services/services.h"
@@ -65,9 +66,11 @@ void setUpApplication(QApplication &app)
                               Qt::QueuedConnection);
 
     // Nothing shows the toolkit's texts before the first events are handled.
+    // Without a regular file of them (qt6-translations-l10n) they stay English.
     QMetaObject::invokeMethod(&app, [] {
         static QTranslator qtTexts;
-        if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+        if (isRegularFile(file) && qtTexts.load(file))
             QCoreApplication::installTranslator(&qtTexts);
     }, Qt::QueuedConnection);
 }

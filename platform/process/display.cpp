@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "scale.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
@@ -134,6 +136,7 @@ bool prepareDisplay(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "wayland");
         break;
     }
+    dropUnusableScaleFactors();
     // On X11 every paint through shared memory brings a completion event
     // that wakes the program once more; the windows are small enough to
     // send their pixels over the connection instead, so a game at rest

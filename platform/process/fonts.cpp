@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "startfile.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -11,9 +13,11 @@ namespace {
 
 // Registers the face in `path`, if it is one. The toolkit reads the file as
 // it needs its glyphs, mapped rather than copied into the program's memory.
+// Only a regular file: opening a named pipe would wait for a writer.
 void addFont(const QString &path)
 {
-    QFontDatabase::addApplicationFont(path);
+    if (isRegularFile(path))
+        QFontDatabase::addApplicationFont(path);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "controls.h"
 
+#include "paste.h"
 #include "services/gate.h"
 #include "services/paths.h"
 #include "services/services.h"
 #include "sound/soundpath.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -142,6 +147,92 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     if (m_hasDragIcon && event->button() == Qt::LeftButton)
         unsetCursor();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TextBox::paste(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    if (!readsSelectionsItself() || own) {
+        insertPasted(clipboard->text(mode));
+        return;
+    }
+    // Three bytes of UTF-8 at most make a character: enough for the box.
+    readSelection(mode, 3 * maxLength() + 3, this, [this](const QString &text) { insertPasted(text); });
+}
+
+void TextBox::insertPasted(const QString &text)
+{
+    // A box hidden meanwhile holds what its window put back in it.
+    if (isVisible() && !isReadOnly() && (!text.isEmpty() || hasSelectedText()))
+        insert(text);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && readsSelectionsItself()) {
+        paste();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The press has put the cursor where the text goes.
+    if (event->button() == Qt::MiddleButton && readsSelectionsItself()) {
+        if (!isReadOnly()) {
+            deselect();
+            paste(QClipboard::Selection);
+        }
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The toolkit's own menu asks the clipboard's owner for its text, and
+    // waits, to know whether Paste has anything to paste. This one is the
+    // same but for that: Paste can be chosen while a program owns the
+    // clipboard.
+    if (!readsSelectionsItself()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool writable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *icon, bool enabled,
+                         auto slot) {
+        QString caption = QLineEdit::tr(text);
+        if (key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+            caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(caption, this, slot);
+        action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        action->setEnabled(enabled);
+    };
+    if (writable) {
+        add("&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), &QLineEdit::undo);
+        add("&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), &QLineEdit::redo);
+        menu->addSeparator();
+        add("Cu&t", QKeySequence::Cut, "edit-cut", selected, &QLineEdit::cut);
+    }
+    add("&Copy", QKeySequence::Copy, "edit-copy", selected, &QLineEdit::copy);
+    if (writable) {
+        add("&Paste", QKeySequence::Paste, "edit-paste", selectionHasOwner(QClipboard::Clipboard),
+            [this] { paste(); });
+        add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, &QLineEdit::del);
+    }
+    menu->addSeparator();
+    add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && selectedText() != text(),
+        &QLineEdit::selectAll);
+    menu->popup(event->globalPos());
 }
 
 MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)

@@ -1,8 +1,9 @@
 // The controls the game's windows are built from, with the behaviour the
 // game relies on: option buttons that report a double-click, labels with a
-// drag icon, timers whose interval 0 stops them, and a sound player.
+// drag icon, a text box whose paste never waits, and a sound player.
 #pragma once
 
+#include <QClipboard>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +95,24 @@ private:
 
 // A single-line text box. It keeps the toolkit's bound of 32,767
 // characters: far beyond any entry the game accepts, and what keeps a giant
-// paste from freezing the window.
+// paste from freezing the window. On X11 it pastes without waiting for the
+// owner of the clipboard (Ctrl+V, Shift+Insert, its menu's Paste) or of the
+// selection (the middle button): the text goes in when the owner gives it,
+// as the toolkit would put it in, and not at all when it gives none within
+// a second; the window goes on meanwhile.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void insertPasted(const QString &text);
 };
 
 // The multimedia control: a file name given as a Windows path, and the

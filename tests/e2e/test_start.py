@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""What the game takes in as it starts: the files it reads, whatever stands
+in their place, and the toolkit's scale factors from the environment,
+whatever their values. The game starts as usual every time, or as it would
+without what it cannot use, and says so in one line."""
+
+import ctypes
+import math
+import os
+import shutil
+import struct
+import subprocess
+import time
+
+import harness
+from harness import MAIN_CLIENT, MAIN_TITLE
+
+# Far beyond a start's usual tenth of a second; a file that blocks, or a
+# scale the toolkit cannot draw at, held the window for ever.
+STARTS = 15.0
+GONE = 5.0
+
+# The files the game reads at start: its faces, in its data folder, and the
+# toolkit's Russian texts, in the toolkit's folder of translations (which a
+# copy of the installed tree moves, by a qt.conf beside the program, to a
+# folder of its own). Every other file it opens at start belongs to the
+# system and its libraries.
+START_FILES = (
+    ("data", "fonts/ComicRelief-Bold.ttf"),
+    ("data", "fonts/ComicRelief-Regular.ttf"),
+    ("translations", "qtbase_ru.qm"),
+)
+
+
+def make_pipe(path):
+    os.mkfifo(path)
+
+
+def make_folder(path):
+    os.mkdir(path)
+
+
+STAND_INS = (("a named pipe", make_pipe), ("a folder", make_folder))
+
+
+def qt_paths():
+    """The toolkit's folders, as its qtpaths tool (qt6-base-dev-tools) gives them."""
+    tool = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths"
+    out = subprocess.run([tool, "--query"], capture_output=True, text=True, check=True).stdout
+    return dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
+
+
+class Copy:
+    """A copy of the installed tree whose program reads the toolkit's
+    translations from a folder of the copy."""
+
+    def __init__(self, test, name):
+        options = test.options
+        self.root = test.session.temp_path("stage-" + name)
+        shutil.copytree(options.stage, self.root, symlinks=True)
+        test.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.program = os.path.join(self.root, options.bindir, "kvadrilo")
+        self.folders = {"data": os.path.join(self.root, options.datadir, "kvadrilo"),
+                        "translations": os.path.join(self.root, "qt-translations")}
+        paths = qt_paths()
+        os.mkdir(self.folders["translations"])
+        shutil.copy(os.path.join(paths["QT_INSTALL_TRANSLATIONS"], "qtbase_ru.qm"),
+                    self.folders["translations"])
+        self.qt_conf = os.path.join(self.root, options.bindir, "qt.conf")
+        with open(self.qt_conf, "w") as f:
+            f.write("[Paths]\n")
+            for key, query in (("Prefix", "PREFIX"), ("ArchData", "ARCHDATA"), ("Data", "DATA"),
+                               ("Libraries", "LIBS"), ("LibraryExecutables", "LIBEXECS"),
+                               ("Plugins", "PLUGINS")):
+                f.write("%s=%s\n" % (key, paths["QT_INSTALL_" + query]))
+            f.write("Translations=%s\n" % self.folders["translations"])
+
+    def path(self, folder, name):
+        return os.path.join(self.folders[folder], name)
+
+
+class OpenWatch:
+    """The files opened in some folders (each watched alone, not below it)
+    from now on, as inotify reports them."""
+
+    IN_OPEN = 0x20
+    IN_ISDIR = 0x40000000
+
+    def __init__(self, folders):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        self.folders = {}
+        for folder in folders:
+            wd = self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.IN_OPEN)
+            if wd < 0:
+                raise OSError(ctypes.get_errno(), "inotify_add_watch " + folder)
+            self.folders[wd] = folder
+
+    def opened(self):
+        found = set()
+        while True:
+            try:
+                data = os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                return found
+            pos = 0
+            while pos < len(data):
+                wd, mask, _, length = struct.unpack_from("iIII", data, pos)
+                name = data[pos + 16:pos + 16 + length].rstrip(b"\0")
+                pos += 16 + length
+                if name and not mask & self.IN_ISDIR:
+                    found.add(os.path.join(self.folders[wd], os.fsdecode(name)))
+
+    def close(self):
+        os.close(self.fd)
+
+
+class StartTestCase(harness.SessionTestCase):
+
+    def lines_naming(self, game, text):
+        return [line for line in game.log().splitlines() if text in line]
+
+    def assertEndsOnEsc(self, game, xid):
+        self.session.activate(xid)
+        self.session.key("Escape")
+        self.assertEqual(game.wait_exit(GONE), 0, "exit code")
+
+
+class StartFilesTest(StartTestCase):
+
+    def test_the_table_names_every_file_of_the_game_read_at_start(self):
+        copy = Copy(self, "watched")
+        folders = [top for top, _, _ in os.walk(copy.root)]
+        watch = OpenWatch(folders)
+        self.addCleanup(watch.close)
+        game, app, main = self.open_main(copy.program)
+        # Once the window has answered its first questions, the start's
+        # queued work (the faces, the toolkit's texts) is done.
+        main.label1.name
+        opened = watch.opened() - {copy.program, copy.qt_conf}
+        self.assertEqual(sorted(opened), sorted(copy.path(*row) for row in START_FILES))
+        self.assertEqual(game.log(), "", "a start with every file in place says nothing")
+        self.assertEndsOnEsc(game, main.xid)
+
+    def test_a_named_pipe_or_a_folder_in_place_of_a_file(self):
+        for row in START_FILES:
+            for stand_in, make in STAND_INS:
+                with self.fresh_case(file=row[1], stand_in=stand_in):
+                    copy = Copy(self, "%s-%s" % (os.path.basename(row[1]), stand_in.split()[-1]))
+                    path = copy.path(*row)
+                    os.remove(path)
+                    make(path)
+                    started = time.monotonic()
+                    game, app, main = self.open_main(copy.program)
+                    print("%s as %s: the window answers after %.2f s"
+                          % (row[1], stand_in, time.monotonic() - started))
+                    self.assertLess(time.monotonic() - started, STARTS)
+                    self.assertEqual(main.label1.name, "Удачи")
+                    self.assertInitialState(main)
+                    said = [line for line in game.log().splitlines() if line.startswith("kvadrilo:")]
+                    self.assertEqual(len(said), 1, said)
+                    self.assertIn("«%s»" % path, said[0])
+                    self.assertEndsOnEsc(game, main.xid)
+
+
+# Variable, value, whether the game refuses it, the scale it then draws at.
+SCALES = (
+    ("QT_SCALE_FACTOR", "0", True, 1),
+    ("QT_SCALE_FACTOR", "-1", True, 1),
+    ("QT_SCALE_FACTOR", "1000", True, 1),
+    ("QT_SCALE_FACTOR", "abc", True, 1),
+    ("QT_SCALE_FACTOR", "", False, 1),
+    ("QT_SCALE_FACTOR", "2", False, 2),
+    ("QT_SCALE_FACTOR", "1.5", False, 1.5),
+    ("QT_SCREEN_SCALE_FACTORS", "0", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "-1", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "1000", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "abc", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "2;1000", True, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "", False, 1),
+    ("QT_SCREEN_SCALE_FACTORS", "2", False, 2),
+    ("QT_SCREEN_SCALE_FACTORS", "1.5;2", False, 1.5),
+)
+
+
+def scaled(rect, factor):
+    # The toolkit rounds halves up.
+    return tuple(math.floor(v * factor + 0.5) for v in rect)
+
+
+class ScaleFactorTest(StartTestCase):
+
+    def test_scale_factors(self):
+        for variable, value, refused, factor in SCALES:
+            with self.fresh_case(variable=variable, value=value):
+                game = self.start_game_with(**{variable: value})
+                xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
+                harness.wait_for("the window at its place",
+                                 lambda: self.session.client_geometry(xid) == scaled(MAIN_CLIENT, factor),
+                                 timeout=5)
+                said = self.lines_naming(game, variable)
+                if refused:
+                    self.assertEqual(len(said), 1, said)
+                    self.assertIn("%s=«%s»" % (variable, value), said[0])
+                else:
+                    self.assertEqual(said, [])
+                self.assertEndsOnEsc(game, xid)
+
+    def start_game_with(self, **environment):
+        game = self.session.start_game(self.options.program, **environment)
+        self.addCleanup(game.end)
+        return game
+
+
+if __name__ == "__main__":
+    harness.main()
