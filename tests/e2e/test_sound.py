@@ -224,7 +224,7 @@ class WinSoundTest(harness.SessionTestCase):
         with self.session.record("no-sound.raw") as recording:
             self.solve(main)
             box_xid, box = self.wait_win_message(app, game)
-            app.find_named(box, "label", WIN_TEXT)
+            app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
             time.sleep(AFTER_WIN)
         self.assertLess(recording.maximum_amplitude(), SILENT)
         self.assertGreater(recording.seconds(), AFTER_WIN)
@@ -265,7 +265,7 @@ class SoundFaultTest(harness.SessionTestCase):
         last = self.solve(main)
         box_xid, box = self.wait_win_message(app, game)
         self.assertLess(time.monotonic() - last, AT_ONCE, "the win message comes at once")
-        app.find_named(box, "label", WIN_TEXT)
+        app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
         self.session.activate(box_xid)
         pressed = time.monotonic()
         self.session.key("Return")
