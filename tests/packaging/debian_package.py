@@ -138,8 +138,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.fields["Architecture"], architecture)
         self.assertEqual(self.fields["Section"], "games")
         self.assertEqual(self.fields["Priority"], "optional")
-        self.assertRegex(self.fields["Maintainer"], r"^Команда Квадрило <[^@\s]+@example\.org>$")
-        self.assertRegex(self.fields["Homepage"], r"^https://")
+        self.assertRegex(self.fields["Maintainer"], r"^Команда Квадрило <[^@\s]+@[^@\s]+>$")
+        # The game has no home page: no field points at an invented one.
+        self.assertNotIn("Homepage", self.fields)
         # The Debian changelog and the program's own release say one version.
         with gzip.open(os.path.join(self.root, "usr/share/doc/kvadrilo/changelog.gz"),
                        "rt", encoding="utf-8") as changelog:
@@ -149,17 +150,29 @@ class DebianPackage(unittest.TestCase):
                   encoding="utf-8") as metainfo:
             self.assertIn('<release version="%s"' % self.fields["Version"], metainfo.read())
 
-    def test_description_carries_the_version_record(self):
+    def test_description_in_english_then_russian_with_the_version_record(self):
         summary, _, long = self.fields["Description"].partition("\n")
-        self.assertIn(support.TITLE, summary)
+        self.assertTrue(support.is_english(summary), summary)
         self.assertLessEqual(len(summary), 80)
-        for words in ["Квадрило v1.2", "Квадрило v1.2.Exe", support.VERSION, "1.02.0001",
-                      "Команда Квадрило"]:
-            with self.subTest(words):
-                self.assertIn(words, long)
         for line in long.splitlines():
             with self.subTest(line=line):
                 self.assertTrue(line.startswith(" ") and len(line) <= 80)
+        paragraphs = [" ".join(paragraph.split())
+                      for paragraph in "\n".join(line[1:] for line in long.splitlines()).split("\n.\n")]
+        # What the game is and offers, in English first, then in Russian.
+        self.assertTrue(support.is_english(paragraphs[0]), paragraphs[0])
+        self.assertIn("fifteen puzzle", paragraphs[0])
+        russian = [index for index, paragraph in enumerate(paragraphs)
+                   if support.is_russian(paragraph)]
+        self.assertTrue(russian, "no Russian paragraph")
+        self.assertTrue(all(support.is_english(paragraph) for paragraph in paragraphs[:russian[0]]))
+        self.assertIn(support.TITLE, paragraphs[russian[0]])
+        # The version record, without the Windows program's file name.
+        record = paragraphs[-1]
+        for words in ["Квадрило v1.2", support.VERSION, "1.02.0001", "Команда Квадрило"]:
+            with self.subTest(words):
+                self.assertIn(words, record)
+        self.assertNotRegex(long, r"(?i)\.exe\b")
 
     def test_dependencies(self):
         depends = package_names(self.fields["Depends"])

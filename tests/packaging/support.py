@@ -6,6 +6,7 @@ parallel."""
 
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -56,6 +57,23 @@ def installed_files(man_suffix=""):
         files += FONT_FILES
     return files + ["share/icons/hicolor/%dx%d/apps/kvadrilo.png" % (size, size)
                     for size in ICON_SIZES]
+
+
+# English and Russian texts: the package introduces the game in English,
+# with a Russian text beside; English ones may quote the game's Russian
+# words, «like this» or in brackets.
+RUSSIAN_QUOTED = re.compile(r"«[^»]*»|\([^)]*\)|" + re.escape(TITLE))
+
+
+def is_english(text):
+    letters = RUSSIAN_QUOTED.sub("", text)
+    return re.search(r"[A-Za-z]{3}", letters) is not None and \
+        re.search("[а-яёА-ЯЁ]", letters) is None
+
+
+def is_russian(text):
+    return re.search("[а-яёА-ЯЁ]{4}", text) is not None and \
+        len(re.findall("[а-яёА-ЯЁ]", text)) > len(re.findall("[A-Za-z]", text))
 
 
 # Long enough for a slow, busy machine; only ever a limit, never a measure.
