@@ -277,7 +277,7 @@ class DebianPackage(unittest.TestCase):
     def test_packaged_desktop_files_validate(self):
         support.run(["desktop-file-validate", os.path.join(
             self.root, "usr/share/applications/%s.desktop" % support.APP_ID)])
-        support.run(["appstreamcli", "validate-tree", "--no-net", os.path.join(self.root, "usr")])
+        support.validate_appstream("validate-tree", os.path.join(self.root, "usr"))
 
 
 if __name__ == "__main__":

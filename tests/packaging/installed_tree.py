@@ -83,8 +83,8 @@ class InstalledTree(unittest.TestCase):
                     "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, keys["Icon"]))))
 
     def test_appstream_file_is_valid_and_describes_this_release(self):
-        support.run(["appstreamcli", "validate", "--no-net", self.metainfo])
-        support.run(["appstreamcli", "validate-tree", "--no-net", self.prefix])
+        support.validate_appstream("validate", self.metainfo)
+        support.validate_appstream("validate-tree", self.prefix)
         root = ElementTree.parse(self.metainfo).getroot()
 
         def text(path):

@@ -117,6 +117,26 @@ def run(args, timeout=PATIENCE, check=True, **kwargs):
     return result
 
 
+# The game has no home page. AppStream 1.0 warns of a component without one
+# (url-homepage-missing) and lets the validation demote that warning for a
+# component that has none; AppStream 0.16 (Debian 12) has no such check.
+HOMEPAGE_CHECK = "url-homepage-missing"
+
+
+def appstream_checks_homepage():
+    """Whether this system's appstreamcli warns of a missing home page."""
+    result = run(["appstreamcli", "validate", "--no-net", "--override=%s=info" % HOMEPAGE_CHECK,
+                  os.devnull], check=False)
+    return "'%s' is not recognized" % HOMEPAGE_CHECK not in result.stdout + result.stderr
+
+
+def validate_appstream(command, path):
+    """appstreamcli validate or validate-tree of path, with no network: it
+    finds nothing to warn of but the missing home page, where it checks."""
+    demoted = ["--override=%s=info" % HOMEPAGE_CHECK] if appstream_checks_homepage() else []
+    run(["appstreamcli", command, "--no-net"] + demoted + [path])
+
+
 def desktop():
     """A private desktop for a test program, to enter as a context: an X
     screen larger than the window at twice the scale, a window manager and
