@@ -150,6 +150,15 @@ class InstalledTree(unittest.TestCase):
                 self.assertTrue(support.is_english(english), english)
                 self.assertTrue(support.is_russian(russian), russian)
 
+    def test_no_made_up_address_in_what_describes_the_game(self):
+        # The game has no home page and no address of its own: nothing
+        # points at a domain kept for examples.
+        for relative in ("share/applications/%s.desktop" % support.APP_ID,
+                         "share/metainfo/%s.metainfo.xml" % support.APP_ID,
+                         "share/doc/kvadrilo/copyright"):
+            with self.subTest(relative), open(self.path(relative), encoding="utf-8") as text:
+                self.assertNotRegex(text.read(), r"(?i)\bexample\.(org|com|net)\b")
+
     def test_software_centres_and_menus_find_it_by_its_keywords(self):
         # The words a player looks for it by, in Russian and in English.
         words = {"пятнашки", "головоломка", "fifteen", "puzzle", "sliding"}
