@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QHash>
+#include <QMediaDevices>
 #include <QTimer>
 
 namespace {
@@ -90,6 +91,36 @@ private:
     qint64 m_written = 0;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+QtMessageHandler g_previousHandler = nullptr;
+
+void dropNoBackendNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtWarningMsg || !message.startsWith(QLatin1String("No QtMultimedia backends found")))
+        g_previousHandler(type, context, message);
+}
+#endif
+
+// From Qt 6.8 on, the first sound output loads the toolkit's media back end,
+// by default the FFmpeg one, which probes the machine's video decoders and
+// encoders as it loads and writes what it found to the terminal, and the
+// VDPAU library its failure with it. A sound output needs no back end: with
+// none, the toolkit plays through the sound server itself, after a notice
+// that it found no back end, which this drops. A back end that the user
+// names is loaded as asked.
+void startWithoutMediaBackend()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        return;
+    qputenv("QT_MEDIA_BACKEND", "none");
+    g_previousHandler = qInstallMessageHandler(dropNoBackendNotice);
+    QMediaDevices::defaultAudioOutput(); // sets up the toolkit's media support, once a process
+    qInstallMessageHandler(g_previousHandler);
+    qunsetenv("QT_MEDIA_BACKEND");
+#endif
+}
+
 } // namespace
 
 // Starts playing the sound and returns; a sound of the same format still
@@ -98,7 +129,10 @@ private:
 // back later is heard.
 extern "C" Q_DECL_EXPORT void kvadrilo_play(const platform::PcmSound &sound)
 {
-    static auto *const players = new QHash<QString, Player *>;
+    static auto *const players = [] {
+        startWithoutMediaBackend();
+        return new QHash<QString, Player *>;
+    }();
     QAudioFormat format;
     format.setSampleRate(sound.rate);
     format.setChannelCount(sound.channels);

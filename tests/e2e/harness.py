@@ -636,7 +636,10 @@ class Widget:
 
     @property
     def role(self):
-        return self._fresh().getRoleName()
+        """The role's value (pyatspi.ROLE_PUSH_BUTTON and so on): its name
+        is no name to compare, since releases of the accessibility stack
+        call one role by different names ("push button", "button")."""
+        return self._fresh().getRole()
 
     def states(self):
         return self._fresh().getState()
@@ -726,11 +729,11 @@ class MainWindow:
             for node in walk(self.window.node):
                 widget = Widget(node)
                 role = widget.role
-                if role == "push button":
+                if role == pyatspi.ROLE_PUSH_BUTTON:
                     found[widget.description or widget.name] = widget
-                elif role == "radio button":
+                elif role == pyatspi.ROLE_RADIO_BUTTON:
                     found[widget.name] = widget
-                elif role == "label" and widget.showing and \
+                elif role == pyatspi.ROLE_LABEL and widget.showing and \
                         _relative(widget.extents(), client) == LABEL1:
                     found["Label1"] = widget
             wanted = [tile_description(c) for c in range(1, 17)] + [
@@ -748,7 +751,7 @@ class MainWindow:
     def labels(self):
         """The labels the window shows, by caption."""
         return {w.name: w for w in (Widget(n) for n in walk(self.window.node))
-                if w.role == "label" and w.showing}
+                if w.role == pyatspi.ROLE_LABEL and w.showing}
 
     def board(self):
         return tuple(tile.name for tile in self.tiles)

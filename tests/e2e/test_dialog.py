@@ -37,9 +37,9 @@ class DialogTestCase(harness.SessionTestCase):
         return harness.MainWindow(self.session, app)
 
     def dialog_controls(self, app, dialog):
-        entry = app.find(dialog, lambda w: w.role == "text", "the entry")
-        ok = app.find_named(dialog, "push button", "ОК")
-        label = app.find_named(dialog, "label", "МИН")
+        entry = app.find(dialog, lambda w: w.role == harness.pyatspi.ROLE_TEXT, "the entry")
+        ok = app.find_named(dialog, harness.pyatspi.ROLE_PUSH_BUTTON, "ОК")
+        label = app.find_named(dialog, harness.pyatspi.ROLE_LABEL, "МИН")
         return entry, ok, label
 
     def enter(self, xid, text):
@@ -105,7 +105,7 @@ class GameTimeDialogTest(DialogTestCase):
                 self.enter(xid, typed)
                 box_xid = self.session.wait_window(ERROR_TITLE, game.pid)
                 box = app.window(ERROR_TITLE)
-                app.find_named(box, "label", message)
+                app.find_named(box, harness.pyatspi.ROLE_LABEL, message)
                 self.enter(box_xid, "")
                 harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
                 self.assertFalse(self.session.window_gone(xid), "the dialog stays")

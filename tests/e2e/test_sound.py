@@ -195,6 +195,24 @@ class WinSoundTest(harness.SessionTestCase):
         self.assertGreater(played, 0.8 * expected, "the whole sound plays")
         game.end()
 
+    def test_a_win_writes_nothing_to_the_terminal(self):
+        # What the sound's first win loads of the toolkit's media support
+        # says nothing either: from start to exit the program writes nothing.
+        game, app, main = self.open_main()
+        main.click(main.play)
+        with self.session.record("quiet.raw") as recording:
+            self.solve(main)
+            box_xid, box = self.wait_win_message(app, game)
+            self.wait_loud(recording)
+            time.sleep(2.0)
+        self.session.activate(box_xid)
+        self.session.key("Return")
+        fresh = self.main_after_win(app, box_xid)
+        self.session.activate(fresh.xid)
+        self.session.key("Escape")
+        self.assertExitsWithZero(game)
+        self.assertEqual(game.log(), "")
+
     def test_sound_plays_to_its_end_when_the_message_closes_at_once(self):
         game, app, main = self.open_main()
         main.click(main.play)
@@ -224,7 +242,7 @@ class WinSoundTest(harness.SessionTestCase):
         with self.session.record("no-sound.raw") as recording:
             self.solve(main)
             box_xid, box = self.wait_win_message(app, game)
-            app.find_named(box, "label", WIN_TEXT)
+            app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
             time.sleep(AFTER_WIN)
         self.assertLess(recording.maximum_amplitude(), SILENT)
         self.assertGreater(recording.seconds(), AFTER_WIN)
@@ -265,7 +283,7 @@ class SoundFaultTest(harness.SessionTestCase):
         last = self.solve(main)
         box_xid, box = self.wait_win_message(app, game)
         self.assertLess(time.monotonic() - last, AT_ONCE, "the win message comes at once")
-        app.find_named(box, "label", WIN_TEXT)
+        app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
         self.session.activate(box_xid)
         pressed = time.monotonic()
         self.session.key("Return")

@@ -133,9 +133,9 @@ class PlayTest(harness.SessionTestCase):
                 self.assertEqual(main.board(), SOLVED_BOARD)
                 box = app.window(WIN_TITLE)
                 self.assertEqual(box.name, WIN_TITLE)
-                app.find_named(box, "label", WIN_TEXT)
+                app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
                 buttons = [harness.Widget(n) for n in harness.walk(box.node)
-                           if harness.Widget(n).role == "push button"]
+                           if harness.Widget(n).role == harness.pyatspi.ROLE_PUSH_BUTTON]
                 self.assertEqual([b.name for b in buttons], ["ОК"])
                 if while_up:
                     while_up(main)

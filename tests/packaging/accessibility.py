@@ -10,6 +10,8 @@ import sys
 import unittest
 
 import support
+# After support, which puts the end-to-end tests' folder on the path.
+import harness  # noqa: E402
 
 TILE = re.compile(r"^ряд ([1-4]), столбец ([1-4])$")
 
@@ -28,7 +30,9 @@ def snapshot(pid):
 
     def node(accessible):
         return {
-            "role": accessible.getRoleName(),
+            # The role's value: releases of the accessibility stack give one
+            # role different names ("push button", "button").
+            "role": int(accessible.getRole()),
             "name": accessible.name,
             "description": accessible.description,
             "showing": accessible.getState().contains(pyatspi.STATE_SHOWING),
@@ -82,14 +86,14 @@ class Accessibility(unittest.TestCase):
         found = {}
         for child in window["children"]:
             match = TILE.match(child["description"])
-            if match and child["role"] == "push button":
+            if match and child["role"] == harness.pyatspi.ROLE_PUSH_BUTTON:
                 found[int(match.group(1)), int(match.group(2))] = child
         return found
 
     def test_sixteen_tiles_with_captions_and_places(self):
         window = self.wait_for_window(support.WINDOW_TITLE,
                                       lambda window: len(self.tiles(window)) == 16)
-        self.assertEqual(window["role"], "frame")
+        self.assertEqual(window["role"], harness.pyatspi.ROLE_FRAME)
         tiles = self.tiles(window)
         self.assertEqual(sorted(tiles), [(r, c) for r in range(1, 5) for c in range(1, 5)])
         described = [child for child in window["children"] if TILE.match(child["description"])]
@@ -119,21 +123,23 @@ class Accessibility(unittest.TestCase):
         window = self.wait_for_window(support.WINDOW_TITLE)
         left, top = window["extents"][:2]
         timed = [child for child in window["children"]
-                 if child["role"] == "radio button" and child["name"] == "На время"]
+                 if child["role"] == harness.pyatspi.ROLE_RADIO_BUTTON
+                 and child["name"] == "На время"]
         self.assertEqual(len(timed), 1)
         x, y, width, height = timed[0]["extents"]
         self.assertEqual((x - left, y - top), (184, 72))
         self.desktop.click_at(x + width // 2, y + height // 2, repeat=2)
 
         dialog = self.wait_for_window("Введите время игры")
-        self.assertEqual(dialog["role"], "dialog")
-        entries = [child for child in dialog["children"] if child["role"] == "text"]
+        self.assertEqual(dialog["role"], harness.pyatspi.ROLE_DIALOG)
+        entries = [child for child in dialog["children"]
+                   if child["role"] == harness.pyatspi.ROLE_TEXT]
         self.assertEqual(len(entries), 1)
         entry = entries[0]
         self.assertEqual(entry["name"], "МИН")
         self.assertIn(["labelled-by", ["МИН"]], entry["relations"])
         labels = [child for child in dialog["children"]
-                  if child["role"] == "label" and child["name"] == "МИН"]
+                  if child["role"] == harness.pyatspi.ROLE_LABEL and child["name"] == "МИН"]
         self.assertEqual(len(labels), 1)
         self.assertIn(["label-for", ["МИН"]], labels[0]["relations"])
         # The main window made way for the dialog.

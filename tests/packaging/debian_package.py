@@ -47,16 +47,47 @@ def copy_source(destination):
     shutil.copytree(support.SOURCE_DIR, destination, ignore=ignore, symlinks=True)
 
 
+def offline(argv):
+    """The command with the network cut off, as Debian's autobuilders run a
+    package build; a user other than root maps itself to root to cut it."""
+    if os.geteuid() == 0:
+        return ["unshare", "--net", "--"] + argv
+    return ["unshare", "--map-root-user", "--net", "--"] + argv
+
+
+def package_of(library):
+    """The Debian package that holds this shared library (a file name
+    such as libQt6Core.so.6) for the machine's architecture: its name
+    differs between releases."""
+    multiarch = support.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).stdout.strip()
+    found = support.run(["dpkg", "--search", "*/%s/%s" % (multiarch, library)]).stdout
+    packages = {line.split(":")[0] for line in found.splitlines()
+                if line.rpartition(": ")[2].endswith("/%s/%s" % (multiarch, library))}
+    if len(packages) != 1:
+        raise AssertionError("%s is in %r" % (library, packages))
+    return packages.pop()
+
+
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="kvadrilo-deb-")
         source = os.path.join(cls.folder, "kvadrilo")
         copy_source(source)
-        # The package lands beside the source folder.
-        support.run(["dpkg-buildpackage", "--build=binary", "--no-sign"], cwd=source,
-                    timeout=900, env=support.utf8_env(
-                        DEB_BUILD_OPTIONS="parallel=%d noddebs" % (os.cpu_count() or 1)))
+        # An npm that only notes that it ran: the build must never call it.
+        tools = os.path.join(cls.folder, "tools")
+        os.mkdir(tools)
+        cls.npm_called = os.path.join(cls.folder, "npm-called")
+        with open(os.path.join(tools, "npm"), "w") as npm:
+            npm.write("#!/bin/sh\necho \"$@\" >>'%s'\nexit 1\n" % cls.npm_called)
+        os.chmod(os.path.join(tools, "npm"), 0o755)
+        cls.build_env = support.utf8_env(
+            PATH=tools + os.pathsep + os.environ["PATH"],
+            DEB_BUILD_OPTIONS="parallel=%d noddebs" % (os.cpu_count() or 1))
+        # The package lands beside the source folder. The font comes from
+        # the cache that ./check filled.
+        support.run(offline(["dpkg-buildpackage", "--build=binary", "--no-sign"]), cwd=source,
+                    timeout=900, env=cls.build_env)
         packages = glob.glob(os.path.join(cls.folder, "*.deb"))
         if len(packages) != 1:
             raise AssertionError("expected one .deb, found %r" % packages)
@@ -78,6 +109,26 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(hints, [])
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_built_offline_without_npm(self):
+        self.assertFalse(os.path.exists(self.npm_called), "the build called npm")
+
+    def test_without_the_font_the_build_stops_with_one_line(self):
+        source = os.path.join(self.folder, "without-font", "kvadrilo")
+        copy_source(source)
+        empty = os.path.join(self.folder, "empty-cache")
+        os.mkdir(empty)
+        result = support.run(offline(["dpkg-buildpackage", "--build=binary", "--no-sign"]),
+                             cwd=source, check=False, timeout=300,
+                             env=dict(self.build_env, KVADRILO_NPM_CACHE=empty))
+        self.assertNotEqual(result.returncode, 0)
+        output = result.stdout + result.stderr
+        lines = [line.strip() for line in output.splitlines() if "@fontsource/comic-relief" in line]
+        self.assertEqual(len(lines), 1, output)
+        self.assertIn(os.path.join(empty, "fontsource-comic-relief-"), lines[0])
+        self.assertTrue(lines[0].endswith(
+            "fetch it with tools/ensure-packages packages-build, as ./play does"), lines[0])
+        self.assertFalse(os.path.exists(self.npm_called), "the build called npm")
+
     def test_file_name_and_identity(self):
         architecture = support.run(["dpkg", "--print-architecture"]).stdout.strip()
         self.assertEqual(os.path.basename(self.deb),
@@ -87,8 +138,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.fields["Architecture"], architecture)
         self.assertEqual(self.fields["Section"], "games")
         self.assertEqual(self.fields["Priority"], "optional")
-        self.assertRegex(self.fields["Maintainer"], r"^Команда Квадрило <[^@\s]+@example\.org>$")
-        self.assertRegex(self.fields["Homepage"], r"^https://")
+        self.assertRegex(self.fields["Maintainer"], r"^Команда Квадрило <[^@\s]+@[^@\s]+>$")
+        # The game has no home page: no field points at an invented one.
+        self.assertNotIn("Homepage", self.fields)
         # The Debian changelog and the program's own release say one version.
         with gzip.open(os.path.join(self.root, "usr/share/doc/kvadrilo/changelog.gz"),
                        "rt", encoding="utf-8") as changelog:
@@ -98,29 +150,44 @@ class DebianPackage(unittest.TestCase):
                   encoding="utf-8") as metainfo:
             self.assertIn('<release version="%s"' % self.fields["Version"], metainfo.read())
 
-    def test_description_carries_the_version_record(self):
+    def test_description_in_english_then_russian_with_the_version_record(self):
         summary, _, long = self.fields["Description"].partition("\n")
-        self.assertIn(support.TITLE, summary)
+        self.assertTrue(support.is_english(summary), summary)
         self.assertLessEqual(len(summary), 80)
-        for words in ["Квадрило v1.2", "Квадрило v1.2.Exe", support.VERSION, "1.02.0001",
-                      "Команда Квадрило"]:
-            with self.subTest(words):
-                self.assertIn(words, long)
         for line in long.splitlines():
             with self.subTest(line=line):
                 self.assertTrue(line.startswith(" ") and len(line) <= 80)
+        paragraphs = [" ".join(paragraph.split())
+                      for paragraph in "\n".join(line[1:] for line in long.splitlines()).split("\n.\n")]
+        # What the game is and offers, in English first, then in Russian.
+        self.assertTrue(support.is_english(paragraphs[0]), paragraphs[0])
+        self.assertIn("fifteen puzzle", paragraphs[0])
+        russian = [index for index, paragraph in enumerate(paragraphs)
+                   if support.is_russian(paragraph)]
+        self.assertTrue(russian, "no Russian paragraph")
+        self.assertTrue(all(support.is_english(paragraph) for paragraph in paragraphs[:russian[0]]))
+        self.assertIn(support.TITLE, paragraphs[russian[0]])
+        # The version record, without the Windows program's file name.
+        record = paragraphs[-1]
+        for words in ["Квадрило v1.2", support.VERSION, "1.02.0001", "Команда Квадрило"]:
+            with self.subTest(words):
+                self.assertIn(words, record)
+        self.assertNotRegex(long, r"(?i)\.exe\b")
 
     def test_dependencies(self):
         depends = package_names(self.fields["Depends"])
         recommends = package_names(self.fields.get("Recommends", ""))
-        # Found by dpkg-shlibdeps from the program's libraries; then the
-        # Times New Roman stand-in and the toolkit's Russian texts, which
-        # every window shows.
-        for name in ["libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
-                     "fonts-liberation", "qt6-translations-l10n"]:
+        # Found by dpkg-shlibdeps from the program's libraries (each in the
+        # package that holds it on this release); then the Times New Roman
+        # stand-in and the toolkit's Russian texts, which every window shows.
+        libraries = {name: package_of(name) for name in [
+            "libc.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
+            "libQt6Multimedia.so.6"]}
+        for name in list(libraries.values()) + ["fonts-liberation", "qt6-translations-l10n"]:
             with self.subTest(depends=name):
                 self.assertIn(name, depends)
-        self.assertRegex(self.fields["Depends"], r"libqt6widgets6 \(>= 6\.[0-9.]+\)")
+        self.assertRegex(self.fields["Depends"],
+                         r"%s \(>= 6\.[0-9.]+\)" % re.escape(libraries["libQt6Widgets.so.6"]))
         # Wayland without XWayland is welcome, not needed; the fonts of the
         # labels come with the game or stand in from the toolkit's defaults.
         self.assertEqual(recommends, ["qt6-wayland"])
@@ -210,7 +277,7 @@ class DebianPackage(unittest.TestCase):
     def test_packaged_desktop_files_validate(self):
         support.run(["desktop-file-validate", os.path.join(
             self.root, "usr/share/applications/%s.desktop" % support.APP_ID)])
-        support.run(["appstreamcli", "validate-tree", "--no-net", os.path.join(self.root, "usr")])
+        support.validate_appstream("validate-tree", os.path.join(self.root, "usr"))
 
 
 if __name__ == "__main__":

@@ -62,9 +62,14 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         keys = support.read_desktop_entry(self.desktop)
         self.assertEqual(keys["Type"], "Application")
-        self.assertEqual(keys["Name"], support.TITLE)
+        # English first, each with its Russian translation; in Russian the
+        # menu shows the application's title.
+        self.assertEqual(keys["Name"], "Kvadrilo")
         self.assertEqual(keys["Name[ru]"], support.TITLE)
-        self.assertRegex(keys["Comment[ru]"], "[а-яА-Я]{4}")
+        for key in ("Name", "GenericName", "Comment"):
+            with self.subTest(key):
+                self.assertTrue(support.is_english(keys[key]), keys[key])
+                self.assertTrue(support.is_russian(keys[key + "[ru]"]), keys[key + "[ru]"])
         self.assertEqual(keys["Categories"].split(";")[:2], ["Game", "LogicGame"])
         self.assertEqual(keys["Exec"], "kvadrilo")
         self.assertEqual(keys["TryExec"], "kvadrilo")
@@ -78,8 +83,8 @@ class InstalledTree(unittest.TestCase):
                     "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, keys["Icon"]))))
 
     def test_appstream_file_is_valid_and_describes_this_release(self):
-        support.run(["appstreamcli", "validate", "--no-net", self.metainfo])
-        support.run(["appstreamcli", "validate-tree", "--no-net", self.prefix])
+        support.validate_appstream("validate", self.metainfo)
+        support.validate_appstream("validate-tree", self.prefix)
         root = ElementTree.parse(self.metainfo).getroot()
 
         def text(path):
@@ -90,14 +95,17 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual(text("id"), support.APP_ID)
         self.assertEqual(text("launchable[@type='desktop-id']"),
                          os.path.basename(self.desktop))
-        self.assertEqual(text("name"), support.TITLE)
-        self.assertRegex(text("summary"), "[а-яА-Я]{4}")
+        self.assertEqual(text("name"), "Kvadrilo")
+        self.assertEqual(text("name[@{http://www.w3.org/XML/1998/namespace}lang='ru']"),
+                         support.TITLE)
         self.assertIn("На время", text("description"))
         self.assertEqual([release.get("version") for release in root.findall("releases/release")],
                          [support.VERSION])
         self.assertEqual(root.find("content_rating").get("type"), "oars-1.1")
         self.assertEqual(text("developer_name"), "Команда Квадрило")
-        self.assertRegex(text("update_contact"), r"^[^@\s]+@[^@\s]+\.[a-z]+$")
+        # The game has no home page and no address to write to: none is made up.
+        self.assertIsNone(root.find("url"))
+        self.assertIsNone(root.find("update_contact"))
         self.assertEqual(text("provides/binary"), "kvadrilo")
         self.assertIn("1.02.0001", text("releases/release/description"))
         custom = {value.get("key"): value.text for value in root.findall("custom/value")}
@@ -109,8 +117,47 @@ class InstalledTree(unittest.TestCase):
             "FileVersionText": "1.02.0001",
             "InternalName": "Квадрило v1.2",
             "OriginalFilename": "Квадрило v1.2.Exe",
-            "Authors": "Команда Квадрило <%s>" % text("update_contact"),
+            "Authors": "Команда Квадрило",
         })
+
+    def test_appstream_texts_are_english_each_with_its_russian_translation(self):
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        root = ElementTree.parse(self.metainfo).getroot()
+
+        def pairs(parent, tags):
+            """(English, Russian) texts of the parent's children of these
+            tags: each English one is followed by its Russian one."""
+            children = [child for child in parent if child.tag in tags]
+            self.assertTrue(children, "no %s in %s" % (tags, parent.tag))
+            self.assertEqual(len(children) % 2, 0, [child.tag for child in children])
+            found = []
+            for english, russian in zip(children[::2], children[1::2]):
+                self.assertIsNone(english.get(lang), english.tag)
+                self.assertEqual((russian.tag, russian.get(lang)), (english.tag, "ru"))
+                found.append((" ".join("".join(english.itertext()).split()),
+                              " ".join("".join(russian.itertext()).split())))
+            return found
+
+        texts = pairs(root, ("name", "summary"))
+        description = root.find("description")
+        texts += pairs(description, ("p",))
+        for block in description.findall("ul"):
+            texts += pairs(block, ("li",))
+        texts += pairs(root.find("releases/release/description"), ("p",))
+        self.assertEqual(texts[0], ("Kvadrilo", support.TITLE))
+        for english, russian in texts:
+            with self.subTest(english):
+                self.assertTrue(support.is_english(english), english)
+                self.assertTrue(support.is_russian(russian), russian)
+
+    def test_no_made_up_address_in_what_describes_the_game(self):
+        # The game has no home page and no address of its own: nothing
+        # points at a domain kept for examples.
+        for relative in ("share/applications/%s.desktop" % support.APP_ID,
+                         "share/metainfo/%s.metainfo.xml" % support.APP_ID,
+                         "share/doc/kvadrilo/copyright"):
+            with self.subTest(relative), open(self.path(relative), encoding="utf-8") as text:
+                self.assertNotRegex(text.read(), r"(?i)\bexample\.(org|com|net)\b")
 
     def test_software_centres_and_menus_find_it_by_its_keywords(self):
         # The words a player looks for it by, in Russian and in English.

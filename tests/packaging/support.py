@@ -6,6 +6,7 @@ parallel."""
 
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -58,6 +59,23 @@ def installed_files(man_suffix=""):
                     for size in ICON_SIZES]
 
 
+# English and Russian texts: the package introduces the game in English,
+# with a Russian text beside; English ones may quote the game's Russian
+# words, «like this» or in brackets.
+RUSSIAN_QUOTED = re.compile(r"«[^»]*»|\([^)]*\)|" + re.escape(TITLE))
+
+
+def is_english(text):
+    letters = RUSSIAN_QUOTED.sub("", text)
+    return re.search(r"[A-Za-z]{3}", letters) is not None and \
+        re.search("[а-яёА-ЯЁ]", letters) is None
+
+
+def is_russian(text):
+    return re.search("[а-яёА-ЯЁ]{4}", text) is not None and \
+        len(re.findall("[а-яёА-ЯЁ]", text)) > len(re.findall("[A-Za-z]", text))
+
+
 # Long enough for a slow, busy machine; only ever a limit, never a measure.
 PATIENCE = 60
 
@@ -97,6 +115,26 @@ def run(args, timeout=PATIENCE, check=True, **kwargs):
             "%s exited with %d\nstdout:\n%s\nstderr:\n%s"
             % (" ".join(args), result.returncode, result.stdout, result.stderr))
     return result
+
+
+# The game has no home page. AppStream 1.0 warns of a component without one
+# (url-homepage-missing) and lets the validation demote that warning for a
+# component that has none; AppStream 0.16 (Debian 12) has no such check.
+HOMEPAGE_CHECK = "url-homepage-missing"
+
+
+def appstream_checks_homepage():
+    """Whether this system's appstreamcli warns of a missing home page."""
+    result = run(["appstreamcli", "validate", "--no-net", "--override=%s=info" % HOMEPAGE_CHECK,
+                  os.devnull], check=False)
+    return "'%s' is not recognized" % HOMEPAGE_CHECK not in result.stdout + result.stderr
+
+
+def validate_appstream(command, path):
+    """appstreamcli validate or validate-tree of path, with no network: it
+    finds nothing to warn of but the missing home page, where it checks."""
+    demoted = ["--override=%s=info" % HOMEPAGE_CHECK] if appstream_checks_homepage() else []
+    run(["appstreamcli", command, "--no-net"] + demoted + [path])
 
 
 def desktop():
