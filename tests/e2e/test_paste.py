@@ -113,7 +113,7 @@ class PasteTest(DialogTestCase):
         """A game whose dialog is open, its box holding "1"."""
         game, app, main = self.open_main()
         xid, dialog = self.open_dialog(game, app, main)
-        entry = app.find(dialog, lambda w: w.role == "text", "the entry")
+        entry = app.find(dialog, lambda w: w.role == harness.pyatspi.ROLE_TEXT, "the entry")
         self.session.activate(xid)
         self.session.type_text("1")
         self.wait_entry(entry, "1")
