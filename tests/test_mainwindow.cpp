@@ -3,11 +3,13 @@
 #include "fakes.h"
 
 #include "process/application.h"
+#include "process/systemservices.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QFontInfo>
 #include <QStyle>
@@ -56,6 +58,27 @@ void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, 
     QCOMPARE(control->geometry(), place);
     QCOMPARE(control->isVisibleTo(&form), visible);
 }
+
+// The program with the toolkit's message boxes, as main() builds it; the
+// rest of its services faked.
+struct GameWithRealMessageBoxes {
+    platform::SystemServices system;
+    Log log;
+    FakeClock clock;
+    FakeRandom random;
+    FakeSound sound{log};
+    FakeProgramEnd programEnd;
+    HandTimers timers;
+    platform::Services services{clock, random, system.services().messageBoxes, sound, programEnd, timers};
+    ui::Forms forms{services};
+
+    GameWithRealMessageBoxes()
+    {
+        forms.form1().show();
+        QCoreApplication::processEvents();
+    }
+    ~GameWithRealMessageBoxes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
 
 // Chooses the timed game and plays.
 void startTimedGame(ui::MainWindow &form)
@@ -450,6 +473,79 @@ private slots:
             QVERIFY2(marks >= (face.width() - 12) / 2 - 1, qPrintable(QString::number(marks)));
         else
             QCOMPARE(marks, 0);
+    }
+
+    // Each message box as the game shows it: the information icon, its
+    // title and text, one button "ОК" (Cyrillic letters, no icon), over the
+    // window that opened it. It is wide enough for the window manager to
+    // show its whole title: bold in the title bar's font, centred between
+    // three frame buttons at either end, each as wide as a line of that
+    // font is tall. The windows under it keep their designed sizes.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("win") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!";
+        QTest::newRow("missing entry") << "" << "Ошибка" << "Введите время!";
+        QTest::newRow("wrong entry") << "60" << "Ошибка" << "Введите время правильно (от 1 мин до 59 мин)!";
+    }
+    void messageBoxes()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        GameWithRealMessageBoxes game;
+        ui::MainWindow &form1 = game.forms.form1();
+        const bool win = title == u"ПОБЕДА!";
+        QWidget *opener = &form1;
+        if (!win) {
+            form1.Option2_DblClick();
+            opener = &game.forms.form3();
+        }
+        const QSize openerSize = opener->size();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const auto closeBox = qScopeGuard([box] {
+                if (box->isVisible())
+                    box->buttons().constFirst()->click();
+            });
+            QCOMPARE(box->parentWidget(), opener);
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QVERIFY(!box->iconPixmap().isNull());
+            QCOMPARE(box->windowTitle(), title);
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->buttons().size(), qsizetype(1));
+            QAbstractButton *ok = box->buttons().constFirst();
+            QCOMPARE(box->buttonRole(ok), QMessageBox::AcceptRole);
+            QCOMPARE(box->defaultButton(), ok);
+            QCOMPARE(ok->text(), QStringLiteral("ОК"));
+            QVERIFY(ok->icon().isNull());
+            QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+            font.setBold(true);
+            const QFontMetrics metrics(font);
+            const int needed = metrics.horizontalAdvance(title) + 2 * 3 * metrics.height();
+            QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
+            QCOMPARE(box->minimumWidth(), box->maximumWidth());
+            QCOMPARE(opener->size(), openerSize);
+            seen = true;
+            // Enter presses ОК (the default button), and so does Esc.
+            QTest::keyClick(box, Qt::Key_Escape);
+            QVERIFY(!box->isVisible());
+        });
+        if (win) {
+            for (int cell = 1; cell <= 15; ++cell)
+                form1.tile(cell)->setText(QString::number(cell));
+            form1.Timer1->tick();
+        } else {
+            ui::GameTimeDialog &dialog = game.forms.form3();
+            dialog.Text1->setText(how);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        }
+        QVERIFY(seen);
+        QCOMPARE(opener->size(), openerSize);
     }
 
     // A real mouse click on a tile next to the blank moves it; the blank

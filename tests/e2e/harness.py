@@ -466,6 +466,22 @@ class Session:
         numbers = re.findall(r"\d+", out.split("=", 1)[1])
         return tuple(int(n) for n in numbers)
 
+    def title_room(self, window, title):
+        """The frame width openbox needs to draw this title whole. Its theme
+        centres the title in the bar between the window icon and three
+        buttons: the title in its title font (sans, bold, 8 points in the
+        default settings) and room for three buttons, each as wide as the
+        bar is tall, at either end."""
+        font = self.run(["fc-match", "-f", "%{file}", "sans:bold"]).stdout.decode()
+        text = self.run(["convert", "-font", font, "-pointsize", "8", "-density", "96",
+                         "label:" + title, "-format", "%w", "info:"]).stdout
+        _, _, top, _ = self.frame_extents(window)
+        return int(text) + 2 * 3 * top
+
+    def frame_width(self, window):
+        left, right, _, _ = self.frame_extents(window)
+        return self.client_geometry(window)[2] + left + right
+
     def activate(self, window):
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
         wait_for("the window to take the focus",

@@ -106,6 +106,9 @@ class GameTimeDialogTest(DialogTestCase):
                 box_xid = self.session.wait_window(ERROR_TITLE, game.pid)
                 box = app.window(ERROR_TITLE)
                 app.find_named(box, "label", message)
+                # Wide enough for the window manager to show its whole title.
+                self.assertGreaterEqual(self.session.frame_width(box_xid),
+                                        self.session.title_room(box_xid, ERROR_TITLE))
                 self.enter(box_xid, "")
                 harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
                 self.assertFalse(self.session.window_gone(xid), "the dialog stays")
