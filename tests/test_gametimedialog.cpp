@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace platform;
@@ -58,7 +59,9 @@ QPoint centreOf(QWidget *control)
     return control->mapTo(control->window(), control->rect().center());
 }
 
-ui::GameTimeDialog &openDialog(Game &game)
+// Game or GameWithRealMessageBoxes.
+template <class G>
+ui::GameTimeDialog &openDialog(G &game)
 {
     const QPoint at = centreOf(game.form1().Option2);
     pressTwice(&game.form1(), at, at);
@@ -382,6 +385,52 @@ private slots:
                 QCOMPARE(form.Label1->text(), QStringLiteral("180"));
             }
         }
+    }
+
+    // After the message about a wrong entry, however OK was pressed, the
+    // focus is back in the entry box with its text selected, so that what
+    // the player types next replaces it (the toolkit would leave the focus
+    // on OK).
+    void focusBackInTheBoxAfterAMessage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("way");
+        for (const char *entry : {"0", "60"}) {
+            for (const char *way : {"Tab and Space", "mouse", "Enter"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(entry), QLatin1String(way))))
+                    << QString::fromLatin1(entry) << QString::fromLatin1(way);
+        }
+    }
+    void focusBackInTheBoxAfterAMessage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, way);
+        GameWithRealMessageBoxes game;
+        ui::GameTimeDialog &dialog = openDialog(game);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Text1->setText(entry);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->buttons().constFirst()->click();
+            }
+        });
+        if (way == u"Tab and Space") {
+            QTest::keyClick(dialog.Text1, Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), dialog.Command1);
+            QTest::keyClick(dialog.Command1, Qt::Key_Space);
+        } else if (way == u"mouse") {
+            pressOnce(&dialog, centreOf(dialog.Command1));
+        } else {
+            QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        }
+        QCOMPARE(shown, entry == u"0" ? Missing : Wrong);
+        QVERIFY(dialog.isVisible());
+        QTRY_COMPARE(dialog.focusWidget(), dialog.Text1);
+        QTRY_COMPARE(dialog.Text1->selectedText(), entry);
+        QTest::keyClicks(dialog.Text1, QStringLiteral("5"));
+        QCOMPARE(dialog.Text1->text(), QStringLiteral("5"));
     }
 
     void escapeDoesNothing()

@@ -3,8 +3,8 @@
 #include "fakes.h"
 
 #include "process/application.h"
-#include "process/systemservices.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -58,27 +58,6 @@ void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, 
     QCOMPARE(control->geometry(), place);
     QCOMPARE(control->isVisibleTo(&form), visible);
 }
-
-// The program with the toolkit's message boxes, as main() builds it; the
-// rest of its services faked.
-struct GameWithRealMessageBoxes {
-    platform::SystemServices system;
-    Log log;
-    FakeClock clock;
-    FakeRandom random;
-    FakeSound sound{log};
-    FakeProgramEnd programEnd;
-    HandTimers timers;
-    platform::Services services{clock, random, system.services().messageBoxes, sound, programEnd, timers};
-    ui::Forms forms{services};
-
-    GameWithRealMessageBoxes()
-    {
-        forms.form1().show();
-        QCoreApplication::processEvents();
-    }
-    ~GameWithRealMessageBoxes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
 
 // Chooses the timed game and plays.
 void startTimedGame(ui::MainWindow &form)
@@ -473,6 +452,37 @@ private slots:
             QVERIFY2(marks >= (face.width() - 12) / 2 - 1, qPrintable(QString::number(marks)));
         else
             QCOMPARE(marks, 0);
+    }
+
+    // To assistive technology a tile is a push button named by its caption,
+    // or "пусто" (empty) while it has none, and described by its place; its
+    // press is a click. Play is the default button.
+    void buttonsToAssistiveTechnology()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        QAccessibleInterface *blank = QAccessible::queryAccessibleInterface(form.tile(15));
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(form.tile(16));
+        QAccessibleInterface *play = QAccessible::queryAccessibleInterface(form.Command17);
+        QVERIFY(blank && tile && play);
+        for (QAccessibleInterface *button : {blank, tile, play})
+            QCOMPARE(button->role(), QAccessible::PushButton);
+        QCOMPARE(blank->text(QAccessible::Name), QStringLiteral("пусто"));
+        QCOMPARE(blank->text(QAccessible::Description), QStringLiteral("ряд 4, столбец 3"));
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("15"));
+        QCOMPARE(tile->text(QAccessible::Description), QStringLiteral("ряд 4, столбец 4"));
+        QCOMPARE(play->text(QAccessible::Name), QStringLiteral("Играть"));
+        QVERIFY(play->state().defaultButton);
+        QVERIFY(!tile->state().defaultButton);
+        QVERIFY(tile->state().focusable);
+        QAccessibleActionInterface *actions = tile->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(game.board(), SolvedBoard);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("пусто"));
+        QCOMPARE(blank->text(QAccessible::Name), QStringLiteral("15"));
     }
 
     // Each message box as the game shows it: the information icon, its

@@ -144,6 +144,8 @@ enum WindowFlag : unsigned {
     // Each time the window comes up the focus is on the first control of
     // its tab order, with its text selected.
     FocusFirstOnShow = 1u << 3,
+    // So it is again when a message box over the window has closed.
+    FocusFirstAfterMessage = 1u << 4,
 };
 
 struct FormDefinition {
@@ -175,6 +177,7 @@ protected:
     // the system's close key.
     virtual void systemClose() = 0;
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -193,9 +196,12 @@ private:
     MediaPlayer *create(const ControlDefinition &definition, MediaPlayer *);
     void setUp(QWidget *widget, const ControlDefinition &definition);
     void finishBuild(const ControlDefinition *const *definitions, std::size_t count);
+    void focusFirst();
+    void selectFirstOnceActive();
 
     unsigned m_flags;
     QWidget *m_firstInTabOrder = nullptr;
+    bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
