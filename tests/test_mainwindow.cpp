@@ -487,10 +487,11 @@ private slots:
 
     // Each message box as the game shows it: the information icon, its
     // title and text, one button "ОК" (Cyrillic letters, no icon), over the
-    // window that opened it. It is wide enough for the window manager to
-    // show its whole title: bold in the title bar's font, centred between
-    // three frame buttons at either end, each as wide as a line of that
-    // font is tall. The windows under it keep their designed sizes.
+    // window that opened it, centred over it. It is wide enough for the
+    // window manager to show its whole title: bold in the title bar's font,
+    // centred between three frame buttons at either end, each as wide as a
+    // line of that font is tall. The windows under it keep their designed
+    // sizes.
     void messageBoxes_data()
     {
         QTest::addColumn<QString>("how");
@@ -539,6 +540,10 @@ private slots:
             const int needed = metrics.horizontalAdvance(title) + 2 * 3 * metrics.height();
             QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
             QCOMPARE(box->minimumWidth(), box->maximumWidth());
+            // Centred over its window, widened or not.
+            QVERIFY2(qAbs(box->geometry().center().x() - opener->geometry().center().x()) <= 1,
+                     qPrintable(QStringLiteral("%1 over %2").arg(box->geometry().center().x())
+                                    .arg(opener->geometry().center().x())));
             QCOMPARE(opener->size(), openerSize);
             seen = true;
             // Enter presses ОК (the default button), and so does Esc.

@@ -87,9 +87,17 @@ private:
     void widen()
     {
         const int room = titleRoom(windowTitle());
-        if (width() < room)
-            setFixedSize(room, height());
+        if (width() >= room)
+            return;
+        // Still centred where the toolkit centred it over its window.
+        if (!m_recentred) {
+            m_recentred = true;
+            move(x() - (room - width()) / 2, y());
+        }
+        setFixedSize(room, height());
     }
+
+    bool m_recentred = false;
 };
 
 class QtMessageBoxes : public MessageBoxes {
