@@ -1,5 +1,7 @@
-// Program start: load and show the main window, then run the event loop.
+// Program start: answer --help and --version, load and show the main
+// window, then run the event loop.
 #include "process/application.h"
+#include "process/commandline.h"
 #include "process/display.h"
 #include "forms.h"
 #include "mainwindow.h"
@@ -10,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const int answered = platform::answerCommandLine(argc, argv); answered >= 0)
+        return answered;
     if (!platform::prepareDisplay(argc, argv))
         return 1;
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "gametimedialog.h"
 #include "layouts.h"
 #include "mainwindow.h"
+#include "process/systemservices.h"
 #include "services/paths.h"
 #include "services/services.h"
 
@@ -142,6 +143,29 @@ struct Game {
     void draw() { QCoreApplication::processEvents(); }
 
     bool ended() const { return !programEnd.exitCodes.empty(); }
+};
+
+// The program with the toolkit's message boxes, as main() builds it; the
+// rest of its services faked.
+struct GameWithRealMessageBoxes {
+    platform::SystemServices system;
+    Log log;
+    FakeClock clock;
+    FakeRandom random;
+    FakeSound sound{log};
+    FakeProgramEnd programEnd;
+    HandTimers timers;
+    platform::Services services{clock, random, system.services().messageBoxes, sound, programEnd, timers};
+    ui::Forms forms{services};
+
+    GameWithRealMessageBoxes()
+    {
+        forms.form1().show();
+        QCoreApplication::processEvents();
+    }
+    ~GameWithRealMessageBoxes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ui::MainWindow &form1() { return forms.form1(); }
 };
 
 // Where the game looks for its win sound: drive C: is its data folder's

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace platform;
@@ -37,12 +38,30 @@ void pressTwice(QWidget *window, QPoint first, QPoint second)
     QCoreApplication::processEvents();
 }
 
+// One press and release of the left button at `at` (in the window), as a
+// real mouse gives them, long after any other.
+void pressOnce(QWidget *window, QPoint at)
+{
+    QWindow *handle = window->windowHandle();
+    int &time = QTest::lastMouseTimestamp;
+    time += 1000;
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, time);
+    time += 30;
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, time);
+    time += 1000;
+    QCoreApplication::processEvents();
+}
+
 QPoint centreOf(QWidget *control)
 {
     return control->mapTo(control->window(), control->rect().center());
 }
 
-ui::GameTimeDialog &openDialog(Game &game)
+// Game or GameWithRealMessageBoxes.
+template <class G>
+ui::GameTimeDialog &openDialog(G &game)
 {
     const QPoint at = centreOf(game.form1().Option2);
     pressTwice(&game.form1(), at, at);
@@ -134,6 +153,206 @@ private slots:
         QVERIFY(form.Timer1->isTicking());
     }
 
+    // Every pixel of an option button's designed rectangle is the
+    // button's, and none outside it: presses at its corners and the middles
+    // of its edges, and one pixel beyond them, as a single click and as a
+    // double-click. A click inside selects the option; a double-click inside
+    // selects it too, and on the timed option opens the game time dialog,
+    // whose accepted entry then stands beside the timed option. Outside
+    // nothing changes.
+    void pressesOverTheOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QPoint>("at"); // in the main window
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<bool>("inside");
+        const struct {
+            const char *name;
+            QRect rect; // designed, in pixels
+        } options[] = {{"Option1", QRect(184, 48, 89, 17)}, {"Option2", QRect(184, 72, 73, 17)}};
+        for (const auto &option : options) {
+            const QRect r = option.rect;
+            const QPoint middle = r.center();
+            const struct {
+                const char *where;
+                QPoint at;
+                bool inside;
+            } points[] = {
+                {"top left", r.topLeft(), true},
+                {"top right", r.topRight(), true},
+                {"bottom left", r.bottomLeft(), true},
+                {"bottom right", r.bottomRight(), true},
+                {"top edge", {middle.x(), r.top()}, true},
+                {"bottom edge", {middle.x(), r.bottom()}, true},
+                {"left edge", {r.left(), middle.y()}, true},
+                {"right edge", {r.right(), middle.y()}, true},
+                {"left of it", {r.left() - 1, middle.y()}, false},
+                {"right of it", {r.right() + 1, middle.y()}, false},
+                {"above it", {middle.x(), r.top() - 1}, false},
+                {"below it", {middle.x(), r.bottom() + 1}, false},
+                {"beyond the top left", r.topLeft() - QPoint(1, 1), false},
+                {"beyond the bottom right", r.bottomRight() + QPoint(1, 1), false},
+            };
+            for (const auto &point : points) {
+                for (bool twice : {false, true}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(QLatin1String(option.name),
+                                  QLatin1String(point.where), twice ? QStringLiteral("double-click")
+                                                                    : QStringLiteral("click"))))
+                        << QString::fromLatin1(option.name) << point.at << twice << point.inside;
+                }
+            }
+        }
+    }
+    void pressesOverTheOptions()
+    {
+        QFETCH(QString, option);
+        QFETCH(QPoint, at);
+        QFETCH(bool, twice);
+        QFETCH(bool, inside);
+        Game game;
+        ui::MainWindow &form = game.form1();
+        OptionButton *pressed = option == u"Option1" ? form.Option1 : form.Option2;
+        OptionButton *other = pressed == form.Option1 ? form.Option2 : form.Option1;
+        // The other option selected first, so that a press that counts
+        // shows.
+        if (other == form.Option2)
+            pressOnce(&form, centreOf(form.Option2));
+        QVERIFY(other->isChecked());
+        const QString before = form.Label1->text();
+
+        if (twice)
+            pressTwice(&form, at, at);
+        else
+            pressOnce(&form, at);
+
+        QCOMPARE(pressed->isChecked(), inside);
+        QCOMPARE(other->isChecked(), !inside);
+        const bool opens = inside && twice && pressed == form.Option2;
+        ui::GameTimeDialog *dialog = game.forms.loadedForm3();
+        QCOMPARE(dialog && dialog->isVisible(), opens);
+        if (!inside) {
+            QCOMPARE(form.Label1->text(), before);
+        } else if (opens) {
+            QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+            enter(*dialog, QStringLiteral("5"), false);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.Label1->text(), QStringLiteral("300"));
+            QVERIFY(form.Option2->isChecked());
+        } else {
+            QCOMPARE(form.Label1->text(), pressed == form.Option2 ? QStringLiteral("180") : QStringLiteral("Удачи"));
+        }
+        QVERIFY(!pressed->isDown());
+        QVERIFY(game.messageBoxes.shown.empty());
+    }
+
+    // A double-click whose first click was released just beside the option
+    // (too near to break the double-click) selected nothing with its first
+    // click; the double-click selects the timed option all the same before
+    // it opens the dialog.
+    void doubleClickAfterAFirstPressDraggedOff()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        QWindow *handle = form.windowHandle();
+        const QPoint on(form.Option2->geometry().right(), centreOf(form.Option2).y()), off = on + QPoint(1, 0);
+        int &time = QTest::lastMouseTimestamp;
+        auto send = [&](QPoint at, Qt::MouseButtons buttons, QEvent::Type type) {
+            time += 30;
+            qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type,
+                                Qt::NoModifier, time);
+        };
+        time += 1000;
+        send(on, Qt::LeftButton, QEvent::MouseButtonPress);
+        send(off, Qt::LeftButton, QEvent::MouseMove);
+        send(off, Qt::NoButton, QEvent::MouseButtonRelease);
+        QCoreApplication::processEvents();
+        QVERIFY(form.Option1->isChecked());
+        send(on, Qt::LeftButton, QEvent::MouseButtonPress);
+        send(on, Qt::NoButton, QEvent::MouseButtonRelease);
+        time += 1000;
+        QCoreApplication::processEvents();
+        ui::GameTimeDialog *dialog = game.forms.loadedForm3();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(form.Option2->isChecked());
+        QCOMPARE(form.Label1->text(), QStringLiteral("180"));
+        enter(*dialog, QStringLiteral("2"), true);
+        QVERIFY(form.Option2->isChecked());
+        QCOMPARE(form.Label1->text(), QStringLiteral("120"));
+    }
+
+    // The other kinds of control answer over their whole designed
+    // rectangles too: a click at each corner of a push button clicks it, a
+    // click in a corner of the text box puts the focus in it, and each
+    // corner of a label is the label's. Where two rectangles overlap, the
+    // pixel is the control's that lies on top: a tile's right and bottom
+    // edges lie under its neighbours' (made after it), and a label lies
+    // under every button and the text box, as the classic windowless label
+    // does ("МИН" under ОК).
+    void controlsAnswerOverTheirWholeRectangles_data()
+    {
+        QTest::addColumn<bool>("inDialog");
+        QTest::addColumn<QString>("control");
+        for (int cell = 1; cell <= 16; ++cell)
+            QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(cell))) << false << QStringLiteral("Command%1").arg(cell);
+        for (const char *name : {"Command17", "Command18", "Label1"})
+            QTest::newRow(name) << false << QString::fromLatin1(name);
+        for (const char *name : {"Text1", "Command1", "Label1"})
+            QTest::newRow(qPrintable(QStringLiteral("Form3 %1").arg(QLatin1String(name)))) << true << QString::fromLatin1(name);
+    }
+    void controlsAnswerOverTheirWholeRectangles()
+    {
+        QFETCH(bool, inDialog);
+        QFETCH(QString, control);
+        // Each window's controls that show, as designed (in pixels), in the
+        // order of its table.
+        struct Designed {
+            QString name;
+            QRect rect;
+        };
+        QList<Designed> designed;
+        if (inDialog) {
+            designed = {{"Text1", {8, 8, 137, 50}}, {"Command1", {152, 32, 65, 25}}, {"Label1", {152, 8, 65, 25}}};
+        } else {
+            for (int cell = 1; cell <= 16; ++cell)
+                designed.append({QStringLiteral("Command%1").arg(cell),
+                                 {8 + 40 * ((cell - 1) % 4), 8 + 40 * ((cell - 1) / 4), 41, 41}});
+            designed += {{"Command17", {192, 8, 73, 33}}, {"Command18", {192, 136, 73, 33}},
+                         {"Option1", {184, 48, 89, 17}}, {"Option2", {184, 72, 73, 17}},
+                         {"Label1", {184, 96, 89, 33}}};
+        }
+        // The control on top at a pixel: the last one made that holds it,
+        // labels under all others.
+        auto onTop = [&](QPoint at) {
+            QString top;
+            for (bool labels : {true, false}) {
+                for (const Designed &d : designed) {
+                    if (d.name.startsWith(u"Label") == labels && d.rect.contains(at))
+                        top = d.name;
+                }
+            }
+            return top;
+        };
+        Game game;
+        QWidget *window = &game.form1();
+        if (inDialog)
+            window = &openDialog(game);
+        const QRect rect = std::find_if(designed.begin(), designed.end(),
+                                        [&](const Designed &d) { return d.name == control; })->rect;
+        for (const QPoint corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+            QWidget *target = window->findChild<QWidget *>(onTop(corner));
+            QCOMPARE(window->childAt(corner), target);
+            if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+                QSignalSpy clicks(button, &QAbstractButton::clicked);
+                pressOnce(window, corner);
+                QCOMPARE(clicks.count(), 1);
+            } else if (auto *box = qobject_cast<QLineEdit *>(target)) {
+                window->findChild<QWidget *>(QStringLiteral("Command1"))->setFocus();
+                pressOnce(window, corner);
+                QCOMPARE(window->focusWidget(), box);
+            }
+        }
+    }
+
     void entry_data() { addEntryRows(); }
 
     // OK and Enter alike: an accepted entry swaps the windows back and sets
@@ -166,6 +385,52 @@ private slots:
                 QCOMPARE(form.Label1->text(), QStringLiteral("180"));
             }
         }
+    }
+
+    // After the message about a wrong entry, however OK was pressed, the
+    // focus is back in the entry box with its text selected, so that what
+    // the player types next replaces it (the toolkit would leave the focus
+    // on OK).
+    void focusBackInTheBoxAfterAMessage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("way");
+        for (const char *entry : {"0", "60"}) {
+            for (const char *way : {"Tab and Space", "mouse", "Enter"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(entry), QLatin1String(way))))
+                    << QString::fromLatin1(entry) << QString::fromLatin1(way);
+        }
+    }
+    void focusBackInTheBoxAfterAMessage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, way);
+        GameWithRealMessageBoxes game;
+        ui::GameTimeDialog &dialog = openDialog(game);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Text1->setText(entry);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->buttons().constFirst()->click();
+            }
+        });
+        if (way == u"Tab and Space") {
+            QTest::keyClick(dialog.Text1, Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), dialog.Command1);
+            QTest::keyClick(dialog.Command1, Qt::Key_Space);
+        } else if (way == u"mouse") {
+            pressOnce(&dialog, centreOf(dialog.Command1));
+        } else {
+            QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        }
+        QCOMPARE(shown, entry == u"0" ? Missing : Wrong);
+        QVERIFY(dialog.isVisible());
+        QTRY_COMPARE(dialog.focusWidget(), dialog.Text1);
+        QTRY_COMPARE(dialog.Text1->selectedText(), entry);
+        QTest::keyClicks(dialog.Text1, QStringLiteral("5"));
+        QCOMPARE(dialog.Text1->text(), QStringLiteral("5"));
     }
 
     void escapeDoesNothing()

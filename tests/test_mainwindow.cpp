@@ -4,10 +4,12 @@
 
 #include "process/application.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QFontInfo>
 #include <QStyle>
@@ -450,6 +452,115 @@ private slots:
             QVERIFY2(marks >= (face.width() - 12) / 2 - 1, qPrintable(QString::number(marks)));
         else
             QCOMPARE(marks, 0);
+    }
+
+    // To assistive technology a tile is a push button named by its caption,
+    // or "пусто" (empty) while it has none, and described by its place; its
+    // press is a click. Play is the default button.
+    void buttonsToAssistiveTechnology()
+    {
+        Game game;
+        ui::MainWindow &form = game.form1();
+        game.setBoard(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 _ 15"));
+        QAccessibleInterface *blank = QAccessible::queryAccessibleInterface(form.tile(15));
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(form.tile(16));
+        QAccessibleInterface *play = QAccessible::queryAccessibleInterface(form.Command17);
+        QVERIFY(blank && tile && play);
+        for (QAccessibleInterface *button : {blank, tile, play})
+            QCOMPARE(button->role(), QAccessible::PushButton);
+        QCOMPARE(blank->text(QAccessible::Name), QStringLiteral("пусто"));
+        QCOMPARE(blank->text(QAccessible::Description), QStringLiteral("ряд 4, столбец 3"));
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("15"));
+        QCOMPARE(tile->text(QAccessible::Description), QStringLiteral("ряд 4, столбец 4"));
+        QCOMPARE(play->text(QAccessible::Name), QStringLiteral("Играть"));
+        QVERIFY(play->state().defaultButton);
+        QVERIFY(!tile->state().defaultButton);
+        QVERIFY(tile->state().focusable);
+        QAccessibleActionInterface *actions = tile->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(game.board(), SolvedBoard);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("пусто"));
+        QCOMPARE(blank->text(QAccessible::Name), QStringLiteral("15"));
+    }
+
+    // Each message box as the game shows it: the information icon, its
+    // title and text, one button "ОК" (Cyrillic letters, no icon), over the
+    // window that opened it, centred over it. It is wide enough for the
+    // window manager to show its whole title: bold in the title bar's font,
+    // centred between three frame buttons at either end, each as wide as a
+    // line of that font is tall. The windows under it keep their designed
+    // sizes.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("win") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!";
+        QTest::newRow("missing entry") << "" << "Ошибка" << "Введите время!";
+        QTest::newRow("wrong entry") << "60" << "Ошибка" << "Введите время правильно (от 1 мин до 59 мин)!";
+    }
+    void messageBoxes()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        GameWithRealMessageBoxes game;
+        ui::MainWindow &form1 = game.forms.form1();
+        const bool win = title == u"ПОБЕДА!";
+        QWidget *opener = &form1;
+        if (!win) {
+            form1.Option2_DblClick();
+            opener = &game.forms.form3();
+        }
+        const QSize openerSize = opener->size();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const auto closeBox = qScopeGuard([box] {
+                if (box->isVisible())
+                    box->buttons().constFirst()->click();
+            });
+            QCOMPARE(box->parentWidget(), opener);
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QVERIFY(!box->iconPixmap().isNull());
+            QCOMPARE(box->windowTitle(), title);
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->buttons().size(), qsizetype(1));
+            QAbstractButton *ok = box->buttons().constFirst();
+            QCOMPARE(box->buttonRole(ok), QMessageBox::AcceptRole);
+            QCOMPARE(box->defaultButton(), ok);
+            QCOMPARE(ok->text(), QStringLiteral("ОК"));
+            QVERIFY(ok->icon().isNull());
+            QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+            font.setBold(true);
+            const QFontMetrics metrics(font);
+            const int needed = metrics.horizontalAdvance(title) + 2 * 3 * metrics.height();
+            QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
+            QCOMPARE(box->minimumWidth(), box->maximumWidth());
+            // Centred over its window, widened or not.
+            QVERIFY2(qAbs(box->geometry().center().x() - opener->geometry().center().x()) <= 1,
+                     qPrintable(QStringLiteral("%1 over %2").arg(box->geometry().center().x())
+                                    .arg(opener->geometry().center().x())));
+            QCOMPARE(opener->size(), openerSize);
+            seen = true;
+            // Enter presses ОК (the default button), and so does Esc.
+            QTest::keyClick(box, Qt::Key_Escape);
+            QVERIFY(!box->isVisible());
+        });
+        if (win) {
+            for (int cell = 1; cell <= 15; ++cell)
+                form1.tile(cell)->setText(QString::number(cell));
+            form1.Timer1->tick();
+        } else {
+            ui::GameTimeDialog &dialog = game.forms.form3();
+            dialog.Text1->setText(how);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        }
+        QVERIFY(seen);
+        QCOMPARE(opener->size(), openerSize);
     }
 
     // A real mouse click on a tile next to the blank moves it; the blank

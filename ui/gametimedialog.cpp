@@ -21,7 +21,7 @@ constexpr Font EntryFont{"Times New Roman", 27.75, 400};
 constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 
 constexpr FormDefinition Form3{"Введите время игры", {4410, 4275, 3315, 960},
-                               CloseBox | DialogWindow | FocusFirstOnShow};
+                               CloseBox | DialogWindow | FocusFirstOnShow | FocusFirstAfterMessage};
 
 using D = GameTimeDialog;
 

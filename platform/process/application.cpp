@@ -1,12 +1,12 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "startfile.h"
 #include "window/form.h"
 #include "services/paths.h"
 #include "services/services.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -33,17 +33,6 @@ QIcon programIcon()
     return icon;
 }
 
-// The game's windows are frames and dialogs to assistive technology, not the
-// plain panes that Qt makes of a widget window.
-QAccessibleInterface *formAccessible(const QString &, QObject *object)
-{
-    auto *form = qobject_cast<Form *>(object);
-    if (!form)
-        return nullptr;
-    const bool dialog = form->windowType() == Qt::Dialog;
-    return new QAccessibleWidget(form, dialog ? QAccessible::Dialog : QAccessible::Window);
-}
-
 } // namespace
 
 void setUpApplication(QApplication &app)
@@ -52,7 +41,7 @@ void setUpApplication(QApplication &app)
     QCoreApplication::setApplicationVersion(QStringLiteral(KVADRILO_VERSION));
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
-    QAccessible::installFactory(formAccessible);
+    setUpAccessibility();
 
     // The toolkit's default font, for the push and option buttons and the
     // message boxes alike: small enough that every caption shows whole at

@@ -86,6 +86,12 @@ OptionButton::OptionButton(QWidget *parent)
     });
 }
 
+bool OptionButton::hitButton(const QPoint &pos) const
+{
+    // The toolkit counts only the indicator and the caption's box.
+    return rect().contains(pos);
+}
+
 void OptionButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
@@ -108,7 +114,25 @@ void OptionButton::mouseDoubleClickEvent(QMouseEvent *event)
     // cannot click again after the double-click has been handled.
     m_lastPress = 0;
     event->accept();
+    // Its first click selected the button, unless it was released beside
+    // it: the double-click selects it all the same.
+    if (!isChecked())
+        click();
     emit doubleClicked();
+}
+
+Label::Label(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    // Just under the lowest of the other controls made so far, so labels
+    // keep the order they were made in among themselves.
+    for (QObject *sibling : parent->children()) {
+        auto *control = qobject_cast<QWidget *>(sibling);
+        if (control && !qobject_cast<Label *>(control)) {
+            stackUnder(control);
+            break;
+        }
+    }
 }
 
 void Label::setSingleBorder(bool border)

@@ -47,11 +47,14 @@ private:
     QString m_drawnCaption;
 };
 
-// An option button. clickedToSelect() comes when the player selects it (a
-// click on the selected button selects nothing). A double-click brings
+// An option button. Its whole rectangle answers to the mouse, not only its
+// indicator and caption. clickedToSelect() comes when the player selects it
+// (a click on the selected button selects nothing). A double-click brings
 // clickedToSelect() for its first click, when that selects the button, and
-// then doubleClicked(); its second release does nothing. A double-click
-// whose first press was not on this button is an ordinary click.
+// then doubleClicked(), with the button selected whatever became of its
+// first click (released beside it, say); its second release does nothing.
+// A double-click whose first press was not on this button is an ordinary
+// click.
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
@@ -62,21 +65,23 @@ signals:
     void doubleClicked();
 
 protected:
+    bool hitButton(const QPoint &pos) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     quint64 m_lastPress = 0; // time stamp of the last press on this button
-    bool m_pressed = false;
 };
 
 // A label, optionally with a black one-pixel border. With a drag icon,
 // pressing the mouse on it shows the icon as the pointer until the button is
-// released, and nothing else happens.
+// released, and nothing else happens. Like the classic windowless label it
+// lies under the window's other controls: where it overlaps a button or the
+// text box, they are drawn over it and take the mouse.
 class Label : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    Label(const QString &text, QWidget *parent);
     void setSingleBorder(bool border);
     bool hasSingleBorder() const { return m_border; }
     void setDragIcon(const QCursor &cursor);

@@ -189,13 +189,39 @@ void Form::setTabOrder(std::vector<std::pair<int, QWidget *>> order)
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if ((m_flags & FocusFirstOnShow) && m_firstInTabOrder) {
-        m_firstInTabOrder->setFocus();
-        // Selected once the window has taken the focus, which may move the
-        // text cursor.
-        if (auto *box = qobject_cast<QLineEdit *>(m_firstInTabOrder))
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
+    if (m_flags & FocusFirstOnShow)
+        focusFirst();
+}
+
+bool Form::event(QEvent *event)
+{
+    // A message box over the window has closed; the window becomes active
+    // again after this.
+    if (event->type() == QEvent::WindowUnblocked && (m_flags & FocusFirstAfterMessage))
+        focusFirst();
+    return QWidget::event(event);
+}
+
+void Form::focusFirst()
+{
+    if (!m_firstInTabOrder)
+        return;
+    m_firstInTabOrder->setFocus();
+    m_selectWhenActive = qobject_cast<QLineEdit *>(m_firstInTabOrder) != nullptr;
+    if (isActiveWindow())
+        selectFirstOnceActive();
+}
+
+// The text is selected once the window is active and has given the focus to
+// the box, which may move the text cursor; and after the toolkit has told
+// assistive technology of the active window and of the focus, so that a
+// screen reader presents the window and the focused box, not first a change
+// of selection in a box of a window it does not know to be active.
+void Form::selectFirstOnceActive()
+{
+    m_selectWhenActive = false;
+    if (auto *box = qobject_cast<QLineEdit *>(m_firstInTabOrder))
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)
@@ -225,6 +251,8 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selectWhenActive)
+        selectFirstOnceActive();
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.

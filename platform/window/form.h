@@ -148,6 +148,8 @@ enum WindowFlag : unsigned {
     // Each time the window comes up the focus is on the first control of
     // its tab order, with its text selected.
     FocusFirstOnShow = 1u << 3,
+    // So it is again when a message box over the window has closed.
+    FocusFirstAfterMessage = 1u << 4,
 };
 
 struct FormDefinition {
@@ -180,6 +182,7 @@ protected:
     // the system's close key.
     virtual void systemClose() = 0;
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -200,9 +203,12 @@ private:
     void setUp(QObject *control, const ControlDefinition &definition); // not a widget
     // Chains the tab order by the rows' tab indexes and focuses the first.
     void setTabOrder(std::vector<std::pair<int, QWidget *>> order);
+    void focusFirst();
+    void selectFirstOnceActive();
 
     unsigned m_flags;
     QWidget *m_firstInTabOrder = nullptr;
+    bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };

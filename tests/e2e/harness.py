@@ -70,6 +70,9 @@ LAYOUTS = (
     _layout("12 4 6 14  2 11 13 9  15 5 10 1  7 8 3 _"),
 )
 BLANK_BOARD = ("",) * 16
+# What a blank tile (a tile with no caption) is called on the accessibility
+# bus, so that a screen reader has something to say of it.
+BLANK_NAME = "пусто"
 SOLVED_BOARD = tuple(str(n) for n in range(1, 16)) + ("",)
 
 # Cells to click in turn to solve each starting layout, as
@@ -466,6 +469,22 @@ class Session:
         numbers = re.findall(r"\d+", out.split("=", 1)[1])
         return tuple(int(n) for n in numbers)
 
+    def title_room(self, window, title):
+        """The frame width openbox needs to draw this title whole. Its theme
+        centres the title in the bar between the window icon and three
+        buttons: the title in its title font (sans, bold, 8 points in the
+        default settings) and room for three buttons, each as wide as the
+        bar is tall, at either end."""
+        font = self.run(["fc-match", "-f", "%{file}", "sans:bold"]).stdout.decode()
+        text = self.run(["convert", "-font", font, "-pointsize", "8", "-density", "96",
+                         "label:" + title, "-format", "%w", "info:"]).stdout
+        _, _, top, _ = self.frame_extents(window)
+        return int(text) + 2 * 3 * top
+
+    def frame_width(self, window):
+        left, right, _, _ = self.frame_extents(window)
+        return self.client_geometry(window)[2] + left + right
+
     def activate(self, window):
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
         wait_for("the window to take the focus",
@@ -707,6 +726,73 @@ class App:
                          "%s %r" % (role, name), timeout)
 
 
+class Event:
+    """One AT-SPI event as a listener got it: its type, its source's role
+    (a pyatspi.ROLE_* constant) and name, and its data, as text when it
+    came as text (None otherwise)."""
+
+    def __init__(self, event):
+        self.type = event.type
+        try:
+            self.role = event.source.getRole()
+            self.name = event.source.name
+            self.description = event.source.description
+        except Exception:  # gone meanwhile
+            self.role = self.name = self.description = None
+        self.text = event.any_data if isinstance(event.any_data, str) else None
+
+    def __repr__(self):
+        return "%s %s %r data=%r" % (self.type, self.role, self.name, self.text)
+
+
+class Listener:
+    """The program's AT-SPI events of some types, as a screen reader gets
+    them, in the order they came; to use as a context."""
+
+    def __init__(self, game, types):
+        from gi.repository import GLib
+        self._context = GLib.MainContext.default()
+        self.game = game
+        self.types = types
+        self.events = []
+
+    def __enter__(self):
+        for kind in self.types:
+            pyatspi.Registry.registerEventListener(self._on, kind)
+        return self
+
+    def __exit__(self, *exc):
+        for kind in self.types:
+            pyatspi.Registry.deregisterEventListener(self._on, kind)
+
+    def _on(self, event):
+        try:
+            if event.host_application.get_process_id() != self.game.pid:
+                return
+        except Exception:
+            return
+        self.events.append(Event(event))
+
+    def pump(self):
+        """Takes in the events that have come."""
+        while self._context.iteration(False):
+            pass
+
+    def clear(self):
+        self.pump()
+        self.events = []
+
+    def wait(self, what, predicate, timeout=10.0):
+        """The first event that satisfies predicate, once it has come."""
+        def probe():
+            self.pump()
+            return next((e for e in self.events if predicate(e)), None)
+        return wait_for(what, probe, timeout, 0.02)
+
+    def index(self, event):
+        return self.events.index(event)
+
+
 class MainWindow:
     """The main window: its X window, and its controls as the tree shows them.
 
@@ -754,7 +840,8 @@ class MainWindow:
                 if w.role == pyatspi.ROLE_LABEL and w.showing}
 
     def board(self):
-        return tuple(tile.name for tile in self.tiles)
+        """The tiles' captions, "" for a blank one."""
+        return tuple("" if tile.name == BLANK_NAME else tile.name for tile in self.tiles)
 
     def client(self):
         return self.session.client_geometry(self.xid)

@@ -4,7 +4,7 @@
 import time
 
 import harness
-from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT, MAIN_TITLE
+from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT, MAIN_TITLE, OPTION2
 
 # The dialog's controls in its client area: the entry, ОК, МИН.
 ENTRY = (8, 8, 137, 50)
@@ -106,6 +106,9 @@ class GameTimeDialogTest(DialogTestCase):
                 box_xid = self.session.wait_window(ERROR_TITLE, game.pid)
                 box = app.window(ERROR_TITLE)
                 app.find_named(box, harness.pyatspi.ROLE_LABEL, message)
+                # Wide enough for the window manager to show its whole title.
+                self.assertGreaterEqual(self.session.frame_width(box_xid),
+                                        self.session.title_room(box_xid, ERROR_TITLE))
                 self.enter(box_xid, "")
                 harness.wait_for("the message to close", lambda: self.session.window_gone(box_xid))
                 self.assertFalse(self.session.window_gone(xid), "the dialog stays")
@@ -118,6 +121,49 @@ class GameTimeDialogTest(DialogTestCase):
         self.enter(xid, "2")
         main = self.main_back(app, xid)
         harness.wait_for("two minutes", lambda: main.label1.name == "120")
+        game.end()
+
+
+class OptionEdgesTest(DialogTestCase):
+    """Real clicks at the corners of «На время» and one pixel beyond its
+    edges: inside, a click selects it and a double-click selects it and
+    opens the dialog, whose accepted entry then stands beside the timed
+    option; outside, nothing happens."""
+
+    def test_every_pixel_of_the_timed_option_is_the_option(self):
+        left, top, width, height = OPTION2
+        right, bottom = left + width - 1, top + height - 1
+        middle = (left + width // 2, top + height // 2)
+        points = [("top left", (left, top), True), ("top right", (right, top), True),
+                  ("bottom left", (left, bottom), True), ("bottom right", (right, bottom), True),
+                  ("right of it", (right + 1, middle[1]), False),
+                  ("left of it", (left - 1, middle[1]), False),
+                  ("above it", (middle[0], top - 1), False),
+                  ("below it", (middle[0], bottom + 1), False)]
+        game, app, main = self.open_main()
+        for where, (x, y), inside in points:
+            for clicks in (1, 2):
+                with self.subTest(where=where, clicks=clicks):
+                    # The untimed game chosen again, well before the clicks.
+                    main.click(main.option1)
+                    harness.wait_for("the untimed game", lambda: main.label1.name == "Удачи")
+                    time.sleep(DOUBLE_CLICK_GAP)
+                    client = main.client()
+                    self.session.click_at(client[0] + x, client[1] + y, repeat=clicks)
+                    if inside and clicks == 2:
+                        xid = self.session.wait_window(DIALOG_TITLE, game.pid)
+                        self.enter(xid, "5")
+                        main = self.main_back(app, xid)
+                        harness.wait_for("five minutes", lambda: main.label1.name == "300")
+                        self.assertTrue(main.option2.checked)
+                    elif inside:
+                        harness.wait_for("the timed game", lambda: main.label1.name == "180")
+                        self.assertTrue(main.option2.checked)
+                    else:
+                        time.sleep(DOUBLE_CLICK_GAP)
+                        self.assertEqual(main.label1.name, "Удачи")
+                        self.assertTrue(main.option1.checked)
+                        self.assertEqual(self.session.find_windows(DIALOG_TITLE, game.pid), [])
         game.end()
 
 

@@ -133,6 +133,9 @@ class PlayTest(harness.SessionTestCase):
                 self.assertEqual(main.board(), SOLVED_BOARD)
                 box = app.window(WIN_TITLE)
                 self.assertEqual(box.name, WIN_TITLE)
+                # Wide enough for the window manager to show its whole title.
+                self.assertGreaterEqual(self.session.frame_width(box_xid),
+                                        self.session.title_room(box_xid, WIN_TITLE))
                 app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
                 buttons = [harness.Widget(n) for n in harness.walk(box.node)
                            if harness.Widget(n).role == harness.pyatspi.ROLE_PUSH_BUTTON]

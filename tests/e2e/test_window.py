@@ -22,7 +22,7 @@ class MainWindowTest(harness.SessionTestCase):
         for cell, tile in enumerate(main.tiles, start=1):
             with self.subTest(cell=cell):
                 self.assertEqual(main.relative(tile), tile_rect(cell))
-                self.assertEqual(tile.name, "")
+                self.assertEqual(tile.name, harness.BLANK_NAME)
                 self.assertTrue(tile.showing)
         self.assertEqual(main.relative(main.play), PLAY)
         self.assertEqual(main.relative(main.exit), EXIT)

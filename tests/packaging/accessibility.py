@@ -14,6 +14,9 @@ import support
 import harness  # noqa: E402
 
 TILE = re.compile(r"^ряд ([1-4]), столбец ([1-4])$")
+# What a tile without a caption is called, so that a screen reader has
+# something to say of it.
+BLANK = "пусто"
 
 
 def snapshot(pid):
@@ -101,7 +104,7 @@ class Accessibility(unittest.TestCase):
         left, top = window["extents"][:2]
         for (row, column), tile in tiles.items():
             with self.subTest(row=row, column=column):
-                self.assertEqual(tile["name"], "", "a caption before Играть")
+                self.assertEqual(tile["name"], BLANK, "no caption before Играть")
                 # Command n stands in row (n-1)/4, column (n-1)%4 on a
                 # 40-pixel pitch.
                 self.assertEqual(tile["extents"],
@@ -112,12 +115,12 @@ class Accessibility(unittest.TestCase):
         self.desktop.key("Return")
         window = self.wait_for_window(
             support.WINDOW_TITLE,
-            lambda window: all(tile["name"] for (row, column), tile in self.tiles(window).items()
+            lambda window: all(tile["name"] != BLANK for (row, column), tile in self.tiles(window).items()
                                if (row, column) != (4, 4)))
         tiles = self.tiles(window)
         self.assertEqual(sorted(tile["name"] for tile in tiles.values()),
-                         sorted([""] + [str(n) for n in range(1, 16)]))
-        self.assertEqual(tiles[4, 4]["name"], "")
+                         sorted([BLANK] + [str(n) for n in range(1, 16)]))
+        self.assertEqual(tiles[4, 4]["name"], BLANK)
 
     def test_game_time_entry_is_labelled_minutes(self):
         window = self.wait_for_window(support.WINDOW_TITLE)

@@ -1,6 +1,7 @@
 """Start-up without a display to show the game on: a plain message in
-Russian and exit code 1, never the toolkit's abort and core dump; and no
-refusal when the player chose the platform."""
+Russian and exit code 1, never the toolkit's abort and core dump; no
+refusal when the player chose the platform; and the answers to --help,
+--version and wrong arguments, which need no display at all."""
 
 import os
 import re
@@ -16,6 +17,51 @@ import support
 NO_DISPLAY = "kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n"
 CANNOT_OPEN = "kvadrilo: не удалось открыть графический дисплей (%s)"
 NO_WAYLAND_PLUGIN = ": нет модуля Qt для Wayland, установите пакет qt6-wayland"
+
+# The locales the answers follow: the first of LC_ALL, LC_MESSAGES and LANG
+# that is set decides.
+RUSSIAN_LOCALES = {
+    "LC_ALL=ru_RU.UTF-8": dict(LC_ALL="ru_RU.UTF-8", LC_MESSAGES=None, LANG=None),
+    "LC_MESSAGES=ru_RU.UTF-8": dict(LC_ALL=None, LC_MESSAGES="ru_RU.UTF-8", LANG="en_GB.UTF-8"),
+    "LANG=ru_RU.UTF-8": dict(LC_ALL="", LC_MESSAGES=None, LANG="ru_RU.UTF-8"),
+}
+ENGLISH_LOCALES = {
+    "LC_ALL=C.UTF-8": dict(LC_ALL="C.UTF-8", LC_MESSAGES=None, LANG="ru_RU.UTF-8"),
+    "LANG=en_US.UTF-8": dict(LC_ALL=None, LC_MESSAGES=None, LANG="en_US.UTF-8"),
+    "none set": dict(LC_ALL=None, LC_MESSAGES=None, LANG=None),
+}
+
+# Arguments, the stream that answers, the exit code and the first line of
+# the answer in Russian and in English.
+ANSWERS = [
+    (["--version"], "stdout", 0, "kvadrilo (Квадрило) 1.2.0.1", "kvadrilo (Квадрило) 1.2.0.1"),
+    (["-v"], "stdout", 0, "kvadrilo (Квадрило) 1.2.0.1", "kvadrilo (Квадрило) 1.2.0.1"),
+    (["--help"], "stdout", 0, "Использование: kvadrilo [ПАРАМЕТР]...", "Usage: kvadrilo [OPTION]..."),
+    (["-h"], "stdout", 0, "Использование: kvadrilo [ПАРАМЕТР]...", "Usage: kvadrilo [OPTION]..."),
+    # The first answer on the line decides; the toolkit's options before it
+    # are taken with their values.
+    (["-display", "--version", "--help"], "stdout", 0,
+     "Использование: kvadrilo [ПАРАМЕТР]...", "Usage: kvadrilo [OPTION]..."),
+    (["-style=Fusion", "--platform", "xcb", "--version"], "stdout", 0,
+     "kvadrilo (Квадрило) 1.2.0.1", "kvadrilo (Квадрило) 1.2.0.1"),
+    (["--bogus"], "stderr", 2,
+     "kvadrilo: неизвестный параметр «--bogus» (справка: kvadrilo --help)",
+     "kvadrilo: unknown option '--bogus' (see kvadrilo --help)"),
+    (["-qwindowtitle", "Другое"], "stderr", 2,
+     "kvadrilo: неизвестный параметр «-qwindowtitle» (справка: kvadrilo --help)",
+     "kvadrilo: unknown option '-qwindowtitle' (see kvadrilo --help)"),
+    (["-display"], "stderr", 2,
+     "kvadrilo: у параметра «-display» нет значения (справка: kvadrilo --help)",
+     "kvadrilo: option '-display' needs a value (see kvadrilo --help)"),
+    (["game.sav"], "stderr", 2,
+     "kvadrilo: лишний аргумент «game.sav»: игра принимает только параметры (справка: kvadrilo --help)",
+     "kvadrilo: unexpected argument 'game.sav': the game takes options only (see kvadrilo --help)"),
+]
+
+# What --help lists, in both languages: the program's own options and the
+# toolkit's that apply to the game.
+HELP_OPTIONS = ["-h, --help", "-v, --version", "-platform", "-display", "-name", "-platformtheme",
+                "-style", "-platformpluginpath", "-plugin", "-session"]
 
 
 class NoDisplay(unittest.TestCase):
@@ -51,6 +97,46 @@ class NoDisplay(unittest.TestCase):
         self.assertEqual(out, "")
         self.assertEqual([name for name in os.listdir(self.folder) if "core" in name], [])
         return err
+
+    def answer(self, args, **changes):
+        """(exit code, stdout, stderr) of a run that must end by itself."""
+        process = self.start(args, **changes)
+        try:
+            out, err = process.communicate(timeout=support.PATIENCE)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            self.fail("%s did not end by itself" % (args,))
+        return process.returncode, out, err
+
+    def test_help_version_and_wrong_arguments(self):
+        # Without a display, and with one that does not exist: they are
+        # answered before any display is looked for.
+        for display in ({}, dict(DISPLAY=self.unused_x_display())):
+            for args, stream, code, russian, english in ANSWERS:
+                for locales, first_line in ((RUSSIAN_LOCALES, russian), (ENGLISH_LOCALES, english)):
+                    for locale, changes in locales.items():
+                        with self.subTest(args=args, locale=locale, display=display):
+                            returncode, out, err = self.answer(args, **changes, **display)
+                            answer, other = (out, err) if stream == "stdout" else (err, out)
+                            self.assertEqual(returncode, code, err)
+                            self.assertEqual(other, "")
+                            self.assertEqual(answer.splitlines()[0], first_line)
+                            if stream == "stderr":
+                                self.assertEqual(len(answer.splitlines()), 1, answer)
+
+    def test_help_lists_the_options(self):
+        for locale, changes in (("ru", RUSSIAN_LOCALES["LANG=ru_RU.UTF-8"]),
+                                ("en", ENGLISH_LOCALES["LANG=en_US.UTF-8"])):
+            with self.subTest(locale):
+                _, out, _ = self.answer(["--help"], **changes)
+                # The option column: "-h, --help", "-platform NAME", ...
+                columns = [re.split(r"\s{2,}", line.strip())[0]
+                           for line in out.splitlines() if line.startswith("  -")]
+                listed = [column.split(" ")[0] if column.startswith("-") and ", " not in column
+                          else column for column in columns]
+                self.assertEqual(listed, HELP_OPTIONS)
+                self.assertIn("man 6 kvadrilo", out)
 
     def test_no_display_variables(self):
         for name, changes in [("unset", {}),
