@@ -97,7 +97,7 @@ std::string version(bool russian)
     using namespace identity;
     std::string text = std::string("kvadrilo (") + ProductName + ") " + Version + "\n";
     text += std::string(InternalName) + (russian ? ", версия " : ", version ") + VersionText + "\n";
-    text += std::string(russian ? "Авторы: " : "Written by ") + Authors + " <" + Contact + ">.\n";
+    text += std::string(russian ? "Авторы: " : "Written by ") + Authors + ".\n";
     return text;
 }
 

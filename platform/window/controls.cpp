@@ -78,11 +78,9 @@ void PushButton::paintEvent(QPaintEvent *)
 OptionButton::OptionButton(QWidget *parent)
     : QRadioButton(parent)
 {
-    // Becoming selected is the player's click: by the mouse or by the arrow
-    // keys, never a click on the button that is already selected.
-    connect(this, &QAbstractButton::toggled, this, [this](bool selected) {
-        if (selected)
-            emit clickedToSelect();
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            emit selected();
     });
 }
 

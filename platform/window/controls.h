@@ -48,10 +48,10 @@ private:
 };
 
 // An option button. Its whole rectangle answers to the mouse, not only its
-// indicator and caption. clickedToSelect() comes when the player selects it
-// (a click on the selected button selects nothing). A double-click brings
-// clickedToSelect() for its first click, when that selects the button, and
-// then doubleClicked(), with the button selected whatever became of its
+// indicator and caption. selected() comes each time it becomes the selected
+// one: by a click, by the arrow keys or from the program, never from a click
+// on the button already selected. A double-click brings selected() for its
+// first click, when that selects the button, and then doubleClicked(), with the button selected whatever became of its
 // first click (released beside it, say); its second release does nothing.
 // A double-click whose first press was not on this button is an ordinary
 // click.
@@ -61,7 +61,7 @@ public:
     explicit OptionButton(QWidget *parent);
 
 signals:
-    void clickedToSelect();
+    void selected();
     void doubleClicked();
 
 protected:

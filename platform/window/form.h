@@ -215,7 +215,7 @@ private:
 
 // The signal of each kind that runs the row's event handler.
 inline auto eventSignal(PushButton *) { return &QPushButton::clicked; }
-inline auto eventSignal(OptionButton *) { return &OptionButton::clickedToSelect; }
+inline auto eventSignal(OptionButton *) { return &OptionButton::selected; }
 inline auto eventSignal(Timer *) { return &Timer::elapsed; }
 inline auto eventSignal(QObject *) { return nullptr; } // no event of its own
 
