@@ -1,3 +1,4 @@
+// The install layout, as seen from the running program.
 #include "paths.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,7 @@ QString dataDirectory()
 
 QString soundModulePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN "/kvadrilo-sound"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN));
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 // The data folder, share/kvadrilo.
 QString dataDirectory();
 
-// The sound module, lib/kvadrilo/kvadrilo-sound (without its suffix).
+// The sound module, lib/kvadrilo/kvadrilo-sound.so.
 QString soundModulePath();
 
 } // namespace platform

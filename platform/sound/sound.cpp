@@ -1,3 +1,4 @@
+// The sound thread, and the program's end once it runs.
 #include "sound.h"
 
 #include "wavfile.h"
@@ -7,7 +8,6 @@
 #include <QLibrary>
 #include <QThread>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,11 +15,11 @@ namespace platform {
 
 namespace {
 
-std::atomic<bool> soundStarted{false};
+bool soundStarted = false;
 
-// The object that runs the sound thread's work. The thread starts at the
-// first sound and is never ended or waited for: its work may block for as
-// long as the sound server likes.
+// The object whose queue the sound thread works through. The thread starts
+// at the first sound and is never ended or waited for: its work may block
+// for as long as the sound server likes.
 QObject *soundThread()
 {
     static QObject *const worker = [] {
@@ -47,33 +47,13 @@ void playOnSoundThread(const QString &module, const QString &file)
         play(*sound);
 }
 
-class QueuedDevice : public SoundDevice {
-public:
-    QueuedDevice(const QString &module, const QString &file)
-        : m_module(module)
-        , m_file(file)
-    {
-    }
-    void play() override
-    {
-        QMetaObject::invokeMethod(
-            soundThread(), [module = m_module, file = m_file] { playOnSoundThread(module, file); },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QString m_module;
-    QString m_file;
-};
-
-// Opening only names the file; "play" hands it to the sound thread, which
-// checks it and plays it there. A device that goes away leaves its sound
-// playing to the end.
 class ThreadSoundSystem : public SoundSystem {
 public:
-    std::unique_ptr<SoundDevice> open(const QString &localFile) override
+    void play(const QString &localFile) override
     {
-        return std::make_unique<QueuedDevice>(m_module, localFile);
+        QMetaObject::invokeMethod(
+            soundThread(), [module = m_module, localFile] { playOnSoundThread(module, localFile); },
+            Qt::QueuedConnection);
     }
 
 private:

@@ -1,14 +1,16 @@
-// The game's sound system: plays the win sound on a thread of its own through
-// the sound module.
+// The game's sound system: checks each sound file and plays it on a thread
+// of its own through the sound module, so that nothing waits on the sound.
 #pragma once
 
 #include "services/services.h"
 
+#include <memory>
+
 namespace platform {
 
-// Opening and playing return at once: the file's check, the module's load
-// and every call to the sound server happen on the sound thread, which
-// starts at the first sound. Whatever fails is silent.
+// Playing returns at once: the file's check, the module's load and every
+// call to the sound server happen on the sound thread, which starts at the
+// first sound. Whatever fails is silent.
 std::unique_ptr<SoundSystem> makeSoundSystem();
 
 // Once a sound has been played, ends the process with exitCode at once,

@@ -1,9 +1,6 @@
 #include "controls.h"
 
 #include "services/gate.h"
-#include "services/paths.h"
-#include "services/services.h"
-#include "sound/soundpath.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -139,25 +136,6 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     if (m_hasDragIcon && event->button() == Qt::LeftButton)
         unsetCursor();
     QLabel::mouseReleaseEvent(event);
-}
-
-MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)
-    : QObject(parent)
-    , m_sound(sound)
-    , m_fileName(fileName)
-{
-}
-
-MediaPlayer::~MediaPlayer() = default;
-
-void MediaPlayer::command(const QString &command)
-{
-    if (command == u"open") {
-        const QString local = localSoundPath(m_fileName, dataDirectory());
-        m_device = local.isEmpty() ? nullptr : m_sound.open(local);
-    } else if (command == u"play" && m_device) {
-        m_device->play();
-    }
 }
 
 } // namespace platform
