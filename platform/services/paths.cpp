@@ -3,6 +3,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -15,6 +19,16 @@ QString dataDirectory()
 QString soundModulePath()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KVADRILO_MODULE_FROM_BIN));
+}
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return true;
+    if (info.exists())
+        std::fprintf(stderr, "kvadrilo: %s: не обычный файл, не читается\n", QFile::encodeName(path).constData());
+    return false;
 }
 
 } // namespace platform

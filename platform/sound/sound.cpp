@@ -1,4 +1,5 @@
-// The sound thread, and the program's end once it runs.
+// The sound thread, the checks that it makes before it loads the sound
+// module, and the program's end once it runs.
 #include "sound.h"
 
 #include "wavfile.h"
@@ -19,41 +20,72 @@ bool soundStarted = false;
 
 // The object whose queue the sound thread works through. The thread starts
 // at the first sound and is never ended or waited for: its work may block
-// for as long as the sound server likes.
+// for as long as the sound server likes. Null while the thread cannot start
+// (no memory for its stack); it is tried again at the next sound.
 QObject *soundThread()
 {
-    static QObject *const worker = [] {
+    static QThread *const thread = [] {
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("sound"));
+        return thread;
+    }();
+    static QObject *const worker = [] {
         auto *object = new QObject;
         object->moveToThread(thread);
-        thread->start();
-        soundStarted = true;
         return object;
     }();
+    if (!thread->isRunning()) {
+        thread->start();
+        if (!thread->isRunning())
+            return nullptr;
+        soundStarted = true;
+    }
     return worker;
 }
 
-// On the sound thread: the module is loaded at the first file that passes
-// the check, so a missing or broken sound costs nothing.
+using Play = void (*)(const PcmSound &sound);
+
+// The module's entry point, loaded at the first sound that passes the check
+// (a missing or broken sound costs nothing), and while it fails to load,
+// again at the next one. On the sound thread only.
+Play modulePlay(const QString &module)
+{
+    static Play play = nullptr;
+    if (!play && isRegularFile(module))
+        play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
+    return play;
+}
+
+// A failure here, memory that runs out while the file is read or played
+// among others, leaves the sound silent.
 void playOnSoundThread(const QString &module, const QString &file)
 {
-    using Play = void (*)(const PcmSound &sound);
-    const std::optional<PcmSound> sound = readPlayableWav(file);
-    if (!sound)
-        return;
-    static const Play play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
-    if (play)
-        play(*sound);
+    try {
+        if (!isRegularFile(file))
+            return;
+        const std::optional<PcmSound> sound = readPlayableWav(file);
+        if (!sound)
+            return;
+        if (const Play play = modulePlay(module))
+            play(*sound);
+    } catch (...) {
+    }
 }
 
 class ThreadSoundSystem : public SoundSystem {
 public:
     void play(const QString &localFile) override
     {
-        QMetaObject::invokeMethod(
-            soundThread(), [module = m_module, localFile] { playOnSoundThread(module, localFile); },
-            Qt::QueuedConnection);
+        // No more may a failure here (no memory for the thread or the call
+        // it is sent) end the program.
+        try {
+            if (QObject *thread = soundThread()) {
+                QMetaObject::invokeMethod(
+                    thread, [module = m_module, localFile] { playOnSoundThread(module, localFile); },
+                    Qt::QueuedConnection);
+            }
+        } catch (...) {
+        }
     }
 
 private:

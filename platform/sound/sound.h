@@ -10,7 +10,8 @@ namespace platform {
 
 // Playing returns at once: the file's check, the module's load and every
 // call to the sound server happen on the sound thread, which starts at the
-// first sound. Whatever fails is silent.
+// first sound. Whatever fails there, a failed allocation included, is
+// silent; a module that failed to load is tried again at the next sound.
 std::unique_ptr<SoundSystem> makeSoundSystem();
 
 // Once a sound has been played, ends the process with exitCode at once,

@@ -911,6 +911,7 @@ def main():
     parser.add_argument("--stage", required=True, help="the installed tree")
     parser.add_argument("--bindir", default="bin")
     parser.add_argument("--datadir", default="share")
+    parser.add_argument("--libdir", default="lib")
     parser.add_argument("--artifacts", help="folder for screenshots of failures")
     options, rest = parser.parse_known_args()
     options.program = os.path.join(options.stage, options.bindir, "kvadrilo")
