@@ -12,11 +12,31 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
 
 bool soundStarted = false;
+
+void endAtOnce(int status, void *)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+}
+
+// Made on the user-interface thread as the sound thread starts. There the
+// toolkit ends the program with exit() when the display goes, and exit()
+// would destroy the static objects, the multimedia library's among them,
+// while the sound thread still uses them. But exit() destroys the calling
+// thread's thread_local objects first, and only then runs the exit handlers
+// and static destructors, the last registered first: the handler registered
+// here runs before all of them and ends the process with exit()'s status.
+struct EndAtOnceOnExit {
+    ~EndAtOnceOnExit() { on_exit(endAtOnce, nullptr); }
+};
 
 // The object whose queue the sound thread works through. The thread starts
 // at the first sound and is never ended or waited for: its work may block
@@ -35,6 +55,8 @@ QObject *soundThread()
         return object;
     }();
     if (!thread->isRunning()) {
+        thread_local EndAtOnceOnExit endAtOnceOnExit;
+        (void)endAtOnceOnExit;
         thread->start();
         if (!thread->isRunning())
             return nullptr;
@@ -101,11 +123,8 @@ std::unique_ptr<SoundSystem> makeSoundSystem()
 
 void exitIfSoundStarted(int exitCode)
 {
-    if (!soundStarted)
-        return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(exitCode);
+    if (soundStarted)
+        endAtOnce(exitCode, nullptr);
 }
 
 } // namespace platform

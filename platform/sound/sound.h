@@ -17,7 +17,9 @@ std::unique_ptr<SoundSystem> makeSoundSystem();
 // Once a sound has been played, ends the process with exitCode at once,
 // without destructors: the sound thread may be waiting on the sound server or
 // the toolkit's loader, which a normal exit would wait for. Returns when no
-// sound has been played.
+// sound has been played. Any other exit() from the user-interface thread
+// after the first sound (the toolkit's, when the display goes) ends the
+// process the same way, with its own status.
 void exitIfSoundStarted(int exitCode);
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The win sound, recorded from the sound server's null sink; and sound
-files, sound modules, sound servers and a lack of memory that the game must
-survive without a pause."""
+files, sound modules, sound servers, a lack of memory and a display that
+goes, which the game must survive without a pause and end the same way
+every time."""
 
 import array
 import os
@@ -15,7 +16,7 @@ import time
 import wave
 
 import harness
-from harness import SOUND_FILE, WIN_TEXT
+from harness import SOUND_FILE, WIN_TEXT, WIN_TITLE
 
 LOUD = 0.05      # sox's maximum amplitude of a sound that plays
 SILENT = 0.001   # and of silence (the null sink gives exact zeros)
@@ -423,6 +424,28 @@ class SoundModuleTest(FaultTestCase):
                                      interval=0.25)
                 self.assertEqual(len(lines_naming(game, module)), 1 if write in NOT_FILES else 0)
                 self.assertGoesOn(game, fresh)
+
+
+class DisplayGoneTest(harness.SessionTestCase):
+    """The X server killed while the win sound loads, plays or ends: the
+    toolkit's line, then exit status 1, every time."""
+
+    RUNS = 20
+
+    def test_the_end_is_the_same_every_time(self):
+        for run in range(self.RUNS):
+            # From the message on, over the module's load, the sound (about
+            # a second) and the stream's end.
+            delay = run % 10 * 0.15
+            with self.session.second_display(), self.fresh_case(run=run, delay=delay):
+                game, app, main = self.open_main()
+                main.click(main.play)
+                self.solve(main)
+                self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.01)
+                time.sleep(delay)
+                self.session.kill_x()
+                self.assertEqual(game.wait_exit(10), 1, game.log())
+                self.assertRegex(game.log(), r"The X11 connection broke \(error \d+\)")
 
 
 if __name__ == "__main__":
