@@ -114,11 +114,38 @@ private:
     const QString m_module = soundModulePath();
 };
 
+// How the game shows in the sound server's mixer. The toolkit names its
+// connection itself, so each is set through PULSE_PROP_OVERRIDE_<key>. The
+// role is "game": the win sound is part of the game's play, while "event"
+// would file it with the desktop's alerts and give it their stored volume.
+const char *const SoundServerNames[][2] = {
+    {"application.name", "Квадрило"},
+    {"application.icon_name", "kvadrilo"},
+    {"media.role", "game"},
+};
+
+// Whether the environment gives libpulse a value for key, in a variable of
+// its own or in one of its lists (PULSE_PROP, PULSE_PROP_OVERRIDE).
+bool userNames(const QByteArray &key)
+{
+    return qEnvironmentVariableIsSet(("PULSE_PROP_" + key).constData())
+        || qEnvironmentVariableIsSet(("PULSE_PROP_OVERRIDE_" + key).constData())
+        || qgetenv("PULSE_PROP").contains(key) || qgetenv("PULSE_PROP_OVERRIDE").contains(key);
+}
+
 } // namespace
 
 std::unique_ptr<SoundSystem> makeSoundSystem()
 {
     return std::make_unique<ThreadSoundSystem>();
+}
+
+void nameGameToSoundServer()
+{
+    for (const auto &name : SoundServerNames) {
+        if (!userNames(name[0]))
+            qputenv(("PULSE_PROP_OVERRIDE_" + QByteArray(name[0])).constData(), name[1]);
+    }
 }
 
 void exitIfSoundStarted(int exitCode)

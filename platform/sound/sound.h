@@ -14,6 +14,12 @@ namespace platform {
 // silent; a module that failed to load is tried again at the next sound.
 std::unique_ptr<SoundSystem> makeSoundSystem();
 
+// Names the game to the sound server (PulseAudio, or PipeWire's service for
+// its clients): its name, its icon and the role of its sound, where the
+// user's environment names none of them. To be called before any thread
+// starts, since it changes the environment.
+void nameGameToSoundServer();
+
 // Once a sound has been played, ends the process with exitCode at once,
 // without destructors: the sound thread may be waiting on the sound server or
 // the toolkit's loader, which a normal exit would wait for. Returns when no

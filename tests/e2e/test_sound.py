@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""The win sound, recorded from the sound server's null sink; and sound
-files, sound modules, sound servers, a lack of memory and a display that
-goes, which the game must survive without a pause and end the same way
-every time."""
+"""The win sound, recorded from the sound server's null sink, as the
+server's mixer names it; and sound files, sound modules, sound servers, a
+lack of memory and a display that goes, which the game must survive without
+a pause and end the same way every time."""
 
 import array
 import os
@@ -128,6 +128,13 @@ NOT_FILES = (make_fifo, make_folder, link_to_zero)
 def lines_naming(game, path):
     """The lines of the program's output that name the file."""
     return [line for line in game.log().splitlines() if path in line]
+
+
+def sink_inputs(session):
+    """The streams that the sound server plays, each as its properties."""
+    listing = session.run(["pactl", "list", "sink-inputs"]).stdout.decode()
+    return [dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', block, re.M))
+            for block in listing.split("Sink Input #")[1:]]
 
 
 def vm_size(pid):
@@ -262,6 +269,32 @@ class WinSoundTest(harness.SessionTestCase):
         self.assertInitialState(fresh)
         self.assertTrue(game.running())
         game.end()
+
+    def test_the_mixer_names_the_game(self):
+        # The stream of the win sound as the sound server lists it: the
+        # game's name, icon and role, unless the player's environment gives
+        # its own (libpulse's variables), which then stand.
+        cases = (
+            ({}, ("Квадрило", "kvadrilo", "game")),
+            ({"PULSE_PROP": "media.role=event", "PULSE_PROP_OVERRIDE": "application.icon_name='tux'"},
+             ("Квадрило", "tux", "event")),
+            ({"PULSE_PROP_OVERRIDE_application.name": "Пятнашки"}, ("Пятнашки", "kvadrilo", "game")),
+        )
+        for environment, expected in cases:
+            with self.fresh_case(environment=environment):
+                game = self.session.start_game(self.options.program, **environment)
+                app = harness.App(game)
+                main = harness.MainWindow(self.session, app)
+                main.click(main.play)
+                self.solve(main)
+
+                def stream():
+                    return [s for s in sink_inputs(self.session)
+                            if s.get("application.process.id") == str(game.pid)]
+                found = harness.wait_for("the win sound's stream", stream, timeout=15, interval=0.05)
+                self.assertEqual(len(found), 1, found)
+                self.assertEqual(tuple(found[0].get(key) for key in (
+                    "application.name", "application.icon_name", "media.role")), expected, found[0])
 
 
 class FaultTestCase(harness.SessionTestCase):
