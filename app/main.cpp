@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
         return answered;
     if (!platform::prepareDisplay(argc, argv))
         return 1;
+    platform::nameGameToSoundServer();
     QApplication app(argc, argv);
     platform::setUpApplication(app);
     platform::SystemServices system;

@@ -60,20 +60,13 @@ struct FakeMessageBoxes : platform::MessageBoxes {
 };
 
 struct FakeSound : platform::SoundSystem {
-    struct Device : platform::SoundDevice {
-        explicit Device(Log &log) : log(log) {}
-        Log &log;
-        void play() override { log.entries << QStringLiteral("play"); }
-    };
     explicit FakeSound(Log &log) : log(log) {}
     Log &log;
-    bool fileExists = true;
-    std::unique_ptr<platform::SoundDevice> open(const QString &localFile) override
+    QStringList played; // the files, in order
+    void play(const QString &localFile) override
     {
-        log.entries << QStringLiteral("open: ") + localFile;
-        if (!fileExists)
-            return nullptr;
-        return std::make_unique<Device>(log);
+        log.entries << QStringLiteral("play");
+        played << localFile;
     }
 };
 

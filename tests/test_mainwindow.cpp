@@ -731,18 +731,10 @@ private slots:
     }
 
     // The sound, the message, then the timers stopped and the window
-    // reloaded; with no sound file the win is silent and goes on the same.
-    void winHandling_data()
-    {
-        QTest::addColumn<bool>("soundFile");
-        QTest::newRow("with the sound file") << true;
-        QTest::newRow("without it") << false;
-    }
+    // reloaded. A missing file is the sound system's to meet (test_sound).
     void winHandling()
     {
-        QFETCH(bool, soundFile);
         Game game;
-        game.sound.fileExists = soundFile;
         ui::MainWindow *before = &game.form1();
         QPointer<ui::MainWindow> old = before;
         game.setBoard(SolvedBoard);
@@ -751,11 +743,9 @@ private slots:
             timersRanUnderTheMessage = before->Timer1->isEnabled() && before->Timer2->isEnabled();
         };
         before->Timer1->tick();
-        QStringList expected{QStringLiteral("open: ") + winSoundFile()};
-        if (soundFile)
-            expected << QStringLiteral("play");
-        expected << QStringLiteral("message: Поздравляю! Вы победили!") << QStringLiteral("message closed");
-        QCOMPARE(game.log.entries, expected);
+        QCOMPARE(game.log.entries, (QStringList{QStringLiteral("play"), QStringLiteral("message: Поздравляю! Вы победили!"),
+                                                QStringLiteral("message closed")}));
+        QCOMPARE(game.sound.played, QStringList{winSoundFile()});
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));
         QCOMPARE(game.messageBoxes.shown[0].style, Information);

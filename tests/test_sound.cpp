@@ -87,7 +87,7 @@ struct RedirectedSound : platform::SoundSystem {
     RedirectedSound(platform::SoundSystem &real, const QString &file) : real(real), file(file) {}
     platform::SoundSystem &real;
     QString file;
-    std::unique_ptr<platform::SoundDevice> open(const QString &) override { return real.open(file); }
+    void play(const QString &) override { real.play(file); }
 };
 
 } // namespace
@@ -230,18 +230,16 @@ private slots:
     void play_data() { addFiles(); }
 
     // Each file through the real sound system, which checks and plays it on
-    // its own thread; the device goes while the sound may still load or play.
+    // its own thread; the system goes while the sound may still load or play.
     void play()
     {
         QFETCH(QString, path);
         QVERIFY(!path.isEmpty());
-        platform::SystemServices system;
         QElapsedTimer clock;
         clock.start();
         {
-            std::unique_ptr<platform::SoundDevice> device = system.services().sound.open(path);
-            QVERIFY(device);
-            device->play();
+            platform::SystemServices system;
+            system.services().sound.play(path);
             // A hang shows as seconds; a slow machine takes milliseconds.
             QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         }

@@ -1,5 +1,5 @@
 // Where the win sound's Windows path lies on this system.
-#include "sound/soundpath.h"
+#include "sound/mediaplayer.h"
 
 #include <QtTest>
 

@@ -2,9 +2,8 @@
 
 #include "accessibility.h"
 #include "fonts.h"
-#include "startfile.h"
-#include "window/form.h"
 #include "services/paths.h"
+#include "window/form.h"
 #include "services/services.h"
 
 #include <QApplication>

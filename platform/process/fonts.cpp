@@ -1,6 +1,6 @@
 #include "fonts.h"
 
-#include "startfile.h"
+#include "services/paths.h"
 
 #include <QFont>
 #include <QFontDatabase>

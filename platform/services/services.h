@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <memory>
-
 class QWidget;
 
 namespace platform {
@@ -38,18 +36,13 @@ public:
                       const QString &title) = 0;
 };
 
-// One opened sound file.
-class SoundDevice {
-public:
-    virtual ~SoundDevice() = default;
-    virtual void play() = 0; // starts playing and returns at once
-};
-
+// Plays sound files off the user-interface thread.
 class SoundSystem {
 public:
     virtual ~SoundSystem() = default;
-    // Opens a local file; null when nothing can be played.
-    virtual std::unique_ptr<SoundDevice> open(const QString &localFile) = 0;
+    // Starts playing a local file and returns at once; a file that cannot
+    // be played is silent.
+    virtual void play(const QString &localFile) = 0;
 };
 
 class ProgramEnd {

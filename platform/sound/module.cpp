@@ -1,6 +1,7 @@
 // The sound player, as a module that the game loads at its first win: the
 // toolkit's multimedia libraries and the sound server's client then cost
-// nothing at start-up. Called on the game's sound thread only.
+// nothing at start-up. Called on the game's sound thread only, which catches
+// what it throws.
 #include "wavfile.h"
 
 #include <QAudioFormat>
@@ -34,10 +35,21 @@ public:
     explicit Player(const QAudioFormat &format)
         : m_sink(format)
     {
-        m_feed.callOnTimeout([this] { feed(); });
+        // A failure in the event loop (memory that runs out) ends this
+        // sound, never the program.
+        m_feed.callOnTimeout([this] {
+            try {
+                feed();
+            } catch (...) {
+                m_feed.stop();
+            }
+        });
         m_end.setSingleShot(true);
         m_end.callOnTimeout([this] {
-            m_sink.stop();
+            try {
+                m_sink.stop();
+            } catch (...) {
+            }
             m_data = QByteArray();
         });
     }

@@ -1,3 +1,5 @@
+// The sound thread, the checks that it makes before it loads the sound
+// module, and the program's end once it runs.
 #include "sound.h"
 
 #include "wavfile.h"
@@ -7,78 +9,129 @@
 #include <QLibrary>
 #include <QThread>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-std::atomic<bool> soundStarted{false};
+bool soundStarted = false;
 
-// The object that runs the sound thread's work. The thread starts at the
-// first sound and is never ended or waited for: its work may block for as
-// long as the sound server likes.
+void endAtOnce(int status, void *)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+}
+
+// Made on the user-interface thread as the sound thread starts. There the
+// toolkit ends the program with exit() when the display goes, and exit()
+// would destroy the static objects, the multimedia library's among them,
+// while the sound thread still uses them. But exit() destroys the calling
+// thread's thread_local objects first, and only then runs the exit handlers
+// and static destructors, the last registered first: the handler registered
+// here runs before all of them and ends the process with exit()'s status.
+struct EndAtOnceOnExit {
+    ~EndAtOnceOnExit() { on_exit(endAtOnce, nullptr); }
+};
+
+// The object whose queue the sound thread works through. The thread starts
+// at the first sound and is never ended or waited for: its work may block
+// for as long as the sound server likes. Null while the thread cannot start
+// (no memory for its stack); it is tried again at the next sound.
 QObject *soundThread()
 {
-    static QObject *const worker = [] {
+    static QThread *const thread = [] {
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("sound"));
+        return thread;
+    }();
+    static QObject *const worker = [] {
         auto *object = new QObject;
         object->moveToThread(thread);
-        thread->start();
-        soundStarted = true;
         return object;
     }();
+    if (!thread->isRunning()) {
+        thread_local EndAtOnceOnExit endAtOnceOnExit;
+        (void)endAtOnceOnExit;
+        thread->start();
+        if (!thread->isRunning())
+            return nullptr;
+        soundStarted = true;
+    }
     return worker;
 }
 
-// On the sound thread: the module is loaded at the first file that passes
-// the check, so a missing or broken sound costs nothing.
-void playOnSoundThread(const QString &module, const QString &file)
+using Play = void (*)(const PcmSound &sound);
+
+// The module's entry point, loaded at the first sound that passes the check
+// (a missing or broken sound costs nothing), and while it fails to load,
+// again at the next one. On the sound thread only.
+Play modulePlay(const QString &module)
 {
-    using Play = void (*)(const PcmSound &sound);
-    const std::optional<PcmSound> sound = readPlayableWav(file);
-    if (!sound)
-        return;
-    static const Play play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
-    if (play)
-        play(*sound);
+    static Play play = nullptr;
+    if (!play && isRegularFile(module))
+        play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
+    return play;
 }
 
-class QueuedDevice : public SoundDevice {
-public:
-    QueuedDevice(const QString &module, const QString &file)
-        : m_module(module)
-        , m_file(file)
-    {
+// A failure here, memory that runs out while the file is read or played
+// among others, leaves the sound silent.
+void playOnSoundThread(const QString &module, const QString &file)
+{
+    try {
+        if (!isRegularFile(file))
+            return;
+        const std::optional<PcmSound> sound = readPlayableWav(file);
+        if (!sound)
+            return;
+        if (const Play play = modulePlay(module))
+            play(*sound);
+    } catch (...) {
     }
-    void play() override
-    {
-        QMetaObject::invokeMethod(
-            soundThread(), [module = m_module, file = m_file] { playOnSoundThread(module, file); },
-            Qt::QueuedConnection);
-    }
+}
 
-private:
-    QString m_module;
-    QString m_file;
-};
-
-// Opening only names the file; "play" hands it to the sound thread, which
-// checks it and plays it there. A device that goes away leaves its sound
-// playing to the end.
 class ThreadSoundSystem : public SoundSystem {
 public:
-    std::unique_ptr<SoundDevice> open(const QString &localFile) override
+    void play(const QString &localFile) override
     {
-        return std::make_unique<QueuedDevice>(m_module, localFile);
+        // No more may a failure here (no memory for the thread or the call
+        // it is sent) end the program.
+        try {
+            if (QObject *thread = soundThread()) {
+                QMetaObject::invokeMethod(
+                    thread, [module = m_module, localFile] { playOnSoundThread(module, localFile); },
+                    Qt::QueuedConnection);
+            }
+        } catch (...) {
+        }
     }
 
 private:
     const QString m_module = soundModulePath();
 };
+
+// How the game shows in the sound server's mixer. The toolkit names its
+// connection itself, so each is set through PULSE_PROP_OVERRIDE_<key>. The
+// role is "game": the win sound is part of the game's play, while "event"
+// would file it with the desktop's alerts and give it their stored volume.
+const char *const SoundServerNames[][2] = {
+    {"application.name", "Квадрило"},
+    {"application.icon_name", "kvadrilo"},
+    {"media.role", "game"},
+};
+
+// Whether the environment gives libpulse a value for key, in a variable of
+// its own or in one of its lists (PULSE_PROP, PULSE_PROP_OVERRIDE).
+bool userNames(const QByteArray &key)
+{
+    return qEnvironmentVariableIsSet(("PULSE_PROP_" + key).constData())
+        || qEnvironmentVariableIsSet(("PULSE_PROP_OVERRIDE_" + key).constData())
+        || qgetenv("PULSE_PROP").contains(key) || qgetenv("PULSE_PROP_OVERRIDE").contains(key);
+}
 
 } // namespace
 
@@ -87,13 +140,18 @@ std::unique_ptr<SoundSystem> makeSoundSystem()
     return std::make_unique<ThreadSoundSystem>();
 }
 
+void nameGameToSoundServer()
+{
+    for (const auto &name : SoundServerNames) {
+        if (!userNames(name[0]))
+            qputenv(("PULSE_PROP_OVERRIDE_" + QByteArray(name[0])).constData(), name[1]);
+    }
+}
+
 void exitIfSoundStarted(int exitCode)
 {
-    if (!soundStarted)
-        return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(exitCode);
+    if (soundStarted)
+        endAtOnce(exitCode, nullptr);
 }
 
 } // namespace platform

@@ -1,20 +1,31 @@
-// The game's sound system: plays the win sound on a thread of its own through
-// the sound module.
+// The game's sound system: checks each sound file and plays it on a thread
+// of its own through the sound module, so that nothing waits on the sound.
 #pragma once
 
 #include "services/services.h"
 
+#include <memory>
+
 namespace platform {
 
-// Opening and playing return at once: the file's check, the module's load
-// and every call to the sound server happen on the sound thread, which
-// starts at the first sound. Whatever fails is silent.
+// Playing returns at once: the file's check, the module's load and every
+// call to the sound server happen on the sound thread, which starts at the
+// first sound. Whatever fails there, a failed allocation included, is
+// silent; a module that failed to load is tried again at the next sound.
 std::unique_ptr<SoundSystem> makeSoundSystem();
+
+// Names the game to the sound server (PulseAudio, or PipeWire's service for
+// its clients): its name, its icon and the role of its sound, where the
+// user's environment names none of them. To be called before any thread
+// starts, since it changes the environment.
+void nameGameToSoundServer();
 
 // Once a sound has been played, ends the process with exitCode at once,
 // without destructors: the sound thread may be waiting on the sound server or
 // the toolkit's loader, which a normal exit would wait for. Returns when no
-// sound has been played.
+// sound has been played. Any other exit() from the user-interface thread
+// after the first sound (the toolkit's, when the display goes) ends the
+// process the same way, with its own status.
 void exitIfSoundStarted(int exitCode);
 
 } // namespace platform

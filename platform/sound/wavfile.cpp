@@ -1,3 +1,4 @@
+// The check of a sound file: what is read of it, and in what order.
 #include "wavfile.h"
 
 #include <QFile>

@@ -1,10 +1,6 @@
 #include "controls.h"
 
 #include "paste.h"
-#include "services/gate.h"
-#include "services/paths.h"
-#include "services/services.h"
-#include "sound/soundpath.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -255,25 +251,6 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && selectedText() != text(),
         &QLineEdit::selectAll);
     menu->popup(event->globalPos());
-}
-
-MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)
-    : QObject(parent)
-    , m_sound(sound)
-    , m_fileName(fileName)
-{
-}
-
-MediaPlayer::~MediaPlayer() = default;
-
-void MediaPlayer::command(const QString &command)
-{
-    if (command == u"open") {
-        const QString local = localSoundPath(m_fileName, dataDirectory());
-        m_device = local.isEmpty() ? nullptr : m_sound.open(local);
-    } else if (command == u"play" && m_device) {
-        m_device->play();
-    }
 }
 
 } // namespace platform

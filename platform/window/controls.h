@@ -1,6 +1,6 @@
 // The controls the game's windows are built from, with the behaviour the
 // game relies on: option buttons that report a double-click, labels with a
-// drag icon, a text box whose paste never waits, and a sound player.
+// drag icon, and a text box whose paste never waits.
 #pragma once
 
 #include <QClipboard>
@@ -13,15 +13,11 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include <memory>
-
 namespace platform {
 
 // One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
 // read without asking every image plugin whether it knows the format.
 QPixmap picture(const QString &name);
-class SoundDevice;
-class SoundSystem;
 
 // The event a push button sends its window when it draws a caption other
 // than the one it drew before. Whatever road the caption took (this class,
@@ -118,26 +114,6 @@ protected:
 
 private:
     void insertPasted(const QString &text);
-};
-
-// The multimedia control: a file name given as a Windows path, and the
-// commands "open" (opens a fresh sound device for the file) and "play".
-// Whatever fails is silent. A sound still playing when the control goes away
-// plays to its end.
-class MediaPlayer : public QObject {
-    Q_OBJECT
-public:
-    MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent);
-    ~MediaPlayer() override;
-
-    QString fileName() const { return m_fileName; }
-    bool isOpen() const { return m_device != nullptr; }
-    void command(const QString &command);
-
-private:
-    SoundSystem &m_sound;
-    QString m_fileName;
-    std::unique_ptr<SoundDevice> m_device;
 };
 
 } // namespace platform

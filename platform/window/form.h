@@ -8,6 +8,7 @@
 
 #include "controls.h"
 #include "timer.h"
+#include "sound/mediaplayer.h"
 
 #include <QWidget>
 

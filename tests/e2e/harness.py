@@ -318,6 +318,31 @@ class Session:
                 os.close(write_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
+    @contextlib.contextmanager
+    def second_display(self):
+        """A second X server and window manager, which the session's tools
+        and the games it starts use within the block, and which a test may
+        kill (kill_x). The session's own X server stays: the accessibility
+        bus ends with the display it was started on."""
+        first = (self.xvfb, self.openbox, self.env["DISPLAY"])
+        try:
+            self._start_x()
+            os.environ["DISPLAY"] = self.env["DISPLAY"]
+            self._start_window_manager()
+            yield
+        finally:
+            for process in (self.xvfb, self.openbox):
+                if process not in first:
+                    _end(process)
+                    self.processes.remove(process)
+            self.xvfb, self.openbox, self.env["DISPLAY"] = first
+            os.environ["DISPLAY"] = self.env["DISPLAY"]
+
+    def kill_x(self):
+        """Kills the X server at once, as a crash of it would."""
+        self.xvfb.kill()
+        self.xvfb.wait()
+
     def _start_window_manager(self):
         self.openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
         # openbox reads its default settings: the private home has none.
@@ -1001,6 +1026,7 @@ def main():
     parser.add_argument("--stage", required=True, help="the installed tree")
     parser.add_argument("--bindir", default="bin")
     parser.add_argument("--datadir", default="share")
+    parser.add_argument("--libdir", default="lib")
     parser.add_argument("--artifacts", help="folder for screenshots of failures")
     options, rest = parser.parse_known_args()
     options.program = os.path.join(options.stage, options.bindir, "kvadrilo")

@@ -1,17 +1,22 @@
 #!/usr/bin/python3
-"""The win sound, recorded from the sound server's null sink, and sound
-files and servers that the game must survive without a pause."""
+"""The win sound, recorded from the sound server's null sink, as the
+server's mixer names it; and sound files, sound modules, sound servers, a
+lack of memory and a display that goes, which the game must survive without
+a pause and end the same way every time."""
 
 import array
 import os
+import re
+import resource
 import shutil
 import socket
+import tempfile
 import threading
 import time
 import wave
 
 import harness
-from harness import SOUND_FILE, WIN_TEXT
+from harness import SOUND_FILE, WIN_TEXT, WIN_TITLE
 
 LOUD = 0.05      # sox's maximum amplitude of a sound that plays
 SILENT = 0.001   # and of silence (the null sink gives exact zeros)
@@ -20,6 +25,7 @@ AFTER_WIN = 4.0  # seconds recorded after the message when no sound is due
 # waits for nothing takes a fraction of a second.
 AT_ONCE = 3.0    # from the last click to the win message, and for the box to answer
 GONE = 1.0       # from Esc to the end of the process
+MODULE_FILE = os.path.join("kvadrilo", "kvadrilo-sound.so")  # in the library folder
 
 
 def loud_span(samples, rate, channels, level):
@@ -107,8 +113,34 @@ def make_fifo(path):
     os.mkfifo(path)
 
 
+def make_folder(path):
+    os.mkdir(path)
+
+
 def link_to_zero(path):
     os.symlink("/dev/zero", path)
+
+
+# Files in place of a sound file or module that the game must not open.
+NOT_FILES = (make_fifo, make_folder, link_to_zero)
+
+
+def lines_naming(game, path):
+    """The lines of the program's output that name the file."""
+    return [line for line in game.log().splitlines() if path in line]
+
+
+def sink_inputs(session):
+    """The streams that the sound server plays, each as its properties."""
+    listing = session.run(["pactl", "list", "sink-inputs"]).stdout.decode()
+    return [dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', block, re.M))
+            for block in listing.split("Sink Input #")[1:]]
+
+
+def vm_size(pid):
+    """The process's address space, in bytes."""
+    with open("/proc/%d/status" % pid) as f:
+        return 1024 * int(re.search(r"^VmSize:\s*(\d+) kB", f.read(), re.M).group(1))
 
 
 # Sound files that the game must survive: each is played at a win.
@@ -128,6 +160,7 @@ FAULTY_SOUNDS = (
     ("1,000,000 empty chunks", write_empty_chunks),
     ("a 64 MiB valid file", write_large),
     ("a FIFO", make_fifo),
+    ("a folder", make_folder),
     ("a link to /dev/zero", link_to_zero),
 )
 
@@ -255,19 +288,52 @@ class WinSoundTest(harness.SessionTestCase):
         self.assertTrue(game.running())
         game.end()
 
+    def test_the_mixer_names_the_game(self):
+        # The stream of the win sound as the sound server lists it: the
+        # game's name, icon and role, unless the player's environment gives
+        # its own (libpulse's variables), which then stand.
+        cases = (
+            ({}, ("Квадрило", "kvadrilo", "game")),
+            ({"PULSE_PROP": "media.role=event", "PULSE_PROP_OVERRIDE": "application.icon_name='tux'"},
+             ("Квадрило", "tux", "event")),
+            ({"PULSE_PROP_OVERRIDE_application.name": "Пятнашки"}, ("Пятнашки", "kvadrilo", "game")),
+        )
+        for environment, expected in cases:
+            with self.fresh_case(environment=environment):
+                game = self.session.start_game(self.options.program, **environment)
+                app = harness.App(game)
+                main = harness.MainWindow(self.session, app)
+                main.click(main.play)
+                self.solve(main)
 
-class SoundFaultTest(harness.SessionTestCase):
-    """No sound file and no sound server holds up the win or the program's end."""
+                def stream():
+                    return [s for s in sink_inputs(self.session)
+                            if s.get("application.process.id") == str(game.pid)]
+                found = harness.wait_for("the win sound's stream", stream, timeout=15, interval=0.05)
+                self.assertEqual(len(found), 1, found)
+                self.assertEqual(tuple(found[0].get(key) for key in (
+                    "application.name", "application.icon_name", "media.role")), expected, found[0])
+
+
+class FaultTestCase(harness.SessionTestCase):
+    """Copies of the installed tree with one file changed, and wins in them."""
+
+    def stage_with(self, name, path, write):
+        """A copy of the installed tree whose file at path (relative to the
+        tree) write() makes; its program, and the file's full path."""
+        stage = tempfile.mkdtemp(prefix="stage-%s-" % "".join(c if c.isalnum() else "-" for c in name),
+                                 dir=self.session.temp_path(""))
+        self.addCleanup(shutil.rmtree, stage, ignore_errors=True)
+        shutil.copytree(self.options.stage, stage, symlinks=True, dirs_exist_ok=True)
+        changed = os.path.join(stage, path)
+        os.remove(changed)
+        write(changed)
+        return os.path.join(stage, self.options.bindir, "kvadrilo"), changed
 
     def stage_with_sound(self, name, write):
-        """A copy of the installed tree whose sound file write() makes; its program."""
-        stage = self.session.temp_path("stage-" + "".join(c if c.isalnum() else "-" for c in name))
-        shutil.copytree(self.options.stage, stage, symlinks=True)
-        sound = os.path.join(stage, self.options.datadir, "kvadrilo", SOUND_FILE)
-        os.remove(sound)
-        write(sound)
-        self.addCleanup(shutil.rmtree, stage, ignore_errors=True)
-        return os.path.join(stage, self.options.bindir, "kvadrilo")
+        """A copy of the installed tree whose sound file write() makes; its
+        program and its sound file."""
+        return self.stage_with(name, os.path.join(self.options.datadir, "kvadrilo", SOUND_FILE), write)
 
     def open_main_with(self, program, **environment):
         game = self.session.start_game(program, **environment)
@@ -276,11 +342,16 @@ class SoundFaultTest(harness.SessionTestCase):
         app = harness.App(game)
         return game, app, harness.MainWindow(self.session, app)
 
-    def win_at_once(self, game, app, main):
+    def win_at_once(self, game, app, main, before_last_move=None):
         """Plays to a win: the message comes at once and answers at once;
-        the main window that follows."""
+        the main window that follows. before_last_move() runs just before
+        the last click."""
         main.click(main.play)
-        last = self.solve(main)
+        last_move = self.play_to_last_move(main)
+        if before_last_move:
+            before_last_move()
+        main.click_tile(last_move)
+        last = time.monotonic()
         box_xid, box = self.wait_win_message(app, game)
         self.assertLess(time.monotonic() - last, AT_ONCE, "the win message comes at once")
         app.find_named(box, harness.pyatspi.ROLE_LABEL, WIN_TEXT)
@@ -302,18 +373,48 @@ class SoundFaultTest(harness.SessionTestCase):
             self.fail("the process still runs %.1f s after Esc" % (time.monotonic() - started))
         self.assertEqual(code, 0, "exit code")
 
+    def assertGoesOn(self, game, fresh):
+        """The game goes on after the win: a while later it still runs and plays."""
+        self.assertInitialState(fresh)
+        time.sleep(1.0)
+        self.assertTrue(game.running(), "the game still runs")
+        fresh.click(fresh.play)
+        fresh.wait_layout()
+
+
+class SoundFaultTest(FaultTestCase):
+    """No sound file, no sound server and no lack of memory holds up the win
+    or the program's end."""
+
     def test_faulty_sound_files(self):
         for name, write in FAULTY_SOUNDS:
             with self.subTest(name):
-                game, app, main = self.open_main_with(self.stage_with_sound(name, write))
+                program, sound = self.stage_with_sound(name, write)
+                game, app, main = self.open_main_with(program)
                 fresh = self.win_at_once(game, app, main)
-                self.assertInitialState(fresh)
-                # The game goes on: a while later it still runs and plays.
-                time.sleep(1.0)
-                self.assertTrue(game.running(), "the game still runs")
-                fresh.click(fresh.play)
-                fresh.wait_layout()
+                self.assertGoesOn(game, fresh)
+                # What is not a file is not opened, and one line says so.
+                self.assertEqual(len(lines_naming(game, sound)), 1 if write in NOT_FILES else 0,
+                                 game.log())
                 game.end()
+
+    def test_memory_that_runs_out_on_the_sound_thread(self):
+        # An address-space cap a little above what the game holds, set just
+        # before the last move: the sound thread cannot start (4 MiB, less
+        # than its stack), cannot load the module or reach the server, or
+        # cannot read the 64 MiB file. The win is silent, and play goes on.
+        for name, write, headroom in (("the win sound", None, 4), ("the win sound", None, 32),
+                                      ("a 64 MiB valid file", write_large, 16),
+                                      ("a 64 MiB valid file", write_large, 48)):
+            with self.fresh_case(sound=name, headroom=headroom):
+                program = self.stage_with_sound(name, write)[0] if write else self.options.program
+                game, app, main = self.open_main_with(program)
+
+                def cap():
+                    limit = vm_size(game.pid) + (headroom << 20)
+                    resource.prlimit(game.pid, resource.RLIMIT_AS, (limit, limit))
+                fresh = self.win_at_once(game, app, main, before_last_move=cap)
+                self.assertGoesOn(game, fresh)
 
     def test_end_right_after_a_win_whose_sound_still_loads(self):
         # Empty chunks kept the toolkit's loader busy for seconds, and the
@@ -321,7 +422,7 @@ class SoundFaultTest(harness.SessionTestCase):
         for name, write in (("1,000,000 empty chunks", write_empty_chunks),
                             ("a 64 MiB valid file", write_large)):
             with self.subTest(name):
-                game, app, main = self.open_main_with(self.stage_with_sound(name, write))
+                game, app, main = self.open_main_with(self.stage_with_sound(name, write)[0])
                 fresh = self.win_at_once(game, app, main)
                 self.assertEndsAtOnce(game, fresh)
 
@@ -336,6 +437,66 @@ class SoundFaultTest(harness.SessionTestCase):
         fresh = self.win_at_once(game, app, fresh)
         self.assertInitialState(fresh)
         self.assertEndsAtOnce(game, fresh)
+
+
+def make_empty(path):
+    open(path, "wb").close()
+
+
+class SoundModuleTest(FaultTestCase):
+    """A sound module that does not load at a win, then does at the next."""
+
+    def test_a_module_that_failed_to_load_is_tried_again(self):
+        # As while a package upgrade replaces it: gone, cut short, or
+        # something in its place that is not a file and must not be opened.
+        for name, write in (("missing", lambda path: None), ("empty", make_empty),
+                            ("a FIFO", make_fifo), ("a folder", make_folder)):
+            with self.fresh_case(module=name):
+                program, module = self.stage_with(
+                    name, os.path.join(self.options.libdir, MODULE_FILE), write)
+                game, app, main = self.open_main_with(program)
+                with self.session.record("module-%s.raw" % name) as recording:
+                    fresh = self.win_at_once(game, app, main)
+                    time.sleep(AFTER_WIN)
+                self.assertLess(recording.maximum_amplitude(), SILENT, "the first win is silent")
+                self.assertEqual(len(lines_naming(game, module)), 1 if write in NOT_FILES else 0,
+                                 game.log())
+
+                # The module is back: the next win plays.
+                if os.path.isdir(module):
+                    os.rmdir(module)
+                elif os.path.lexists(module):
+                    os.remove(module)
+                shutil.copy2(os.path.join(self.options.stage, self.options.libdir, MODULE_FILE), module)
+                with self.session.record("module-%s-back.raw" % name) as recording:
+                    fresh = self.win_at_once(game, app, fresh)
+                    harness.wait_for("the win sound in the recording",
+                                     lambda: recording.maximum_amplitude() > LOUD, timeout=15,
+                                     interval=0.25)
+                self.assertEqual(len(lines_naming(game, module)), 1 if write in NOT_FILES else 0)
+                self.assertGoesOn(game, fresh)
+
+
+class DisplayGoneTest(harness.SessionTestCase):
+    """The X server killed while the win sound loads, plays or ends: the
+    toolkit's line, then exit status 1, every time."""
+
+    RUNS = 20
+
+    def test_the_end_is_the_same_every_time(self):
+        for run in range(self.RUNS):
+            # From the message on, over the module's load, the sound (about
+            # a second) and the stream's end.
+            delay = run % 10 * 0.15
+            with self.session.second_display(), self.fresh_case(run=run, delay=delay):
+                game, app, main = self.open_main()
+                main.click(main.play)
+                self.solve(main)
+                self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.01)
+                time.sleep(delay)
+                self.session.kill_x()
+                self.assertEqual(game.wait_exit(10), 1, game.log())
+                self.assertRegex(game.log(), r"The X11 connection broke \(error \d+\)")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,27 @@
-#include "soundpath.h"
+// The multimedia control's commands, and its file's place on this system.
+#include "mediaplayer.h"
+
+#include "services/paths.h"
+#include "services/services.h"
 
 #include <QStringList>
 
 namespace platform {
+
+MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *parent)
+    : QObject(parent)
+    , m_sound(sound)
+    , m_fileName(fileName)
+{
+}
+
+void MediaPlayer::command(const QString &command)
+{
+    if (command == u"open")
+        m_localFile = localSoundPath(m_fileName, dataDirectory());
+    else if (command == u"play" && isOpen())
+        m_sound.play(m_localFile);
+}
 
 QString localSoundPath(const QString &windowsPath, const QString &dataDir)
 {
