@@ -17,24 +17,27 @@ namespace {
 const QString Missing = QStringLiteral("Введите время!");
 const QString Wrong = QStringLiteral("Введите время правильно (от 1 мин до 59 мин)!");
 
-// Two quick presses and releases of the left button as a real mouse gives
-// them, the first at `first` and the second at `second` (in the window),
-// sent through the window so that the toolkit makes a double-click of them.
-void pressTwice(QWidget *window, QPoint first, QPoint second)
+// One event of the left button as a real mouse gives it, 30 ms after the
+// one before, at `at` in the window, sent through the window so that the
+// toolkit makes double-clicks of close presses.
+void sendMouse(QWidget *window, QPoint at, Qt::MouseButtons buttons, QEvent::Type type)
 {
     QWindow *handle = window->windowHandle();
-    int &time = QTest::lastMouseTimestamp;
-    auto send = [&](QPoint at, Qt::MouseButtons buttons, QEvent::Type type) {
-        time += 30;
-        qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type,
-                            Qt::NoModifier, time);
-    };
-    time += 1000;
-    send(first, Qt::LeftButton, QEvent::MouseButtonPress);
-    send(first, Qt::NoButton, QEvent::MouseButtonRelease);
-    send(second, Qt::LeftButton, QEvent::MouseButtonPress);
-    send(second, Qt::NoButton, QEvent::MouseButtonRelease);
-    time += 1000;
+    QTest::lastMouseTimestamp += 30;
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+}
+
+// Two quick presses and releases, the first at `first` and the second at
+// `second`, well apart in time from any before or after.
+void pressTwice(QWidget *window, QPoint first, QPoint second)
+{
+    QTest::lastMouseTimestamp += 1000;
+    sendMouse(window, first, Qt::LeftButton, QEvent::MouseButtonPress);
+    sendMouse(window, first, Qt::NoButton, QEvent::MouseButtonRelease);
+    sendMouse(window, second, Qt::LeftButton, QEvent::MouseButtonPress);
+    sendMouse(window, second, Qt::NoButton, QEvent::MouseButtonRelease);
+    QTest::lastMouseTimestamp += 1000;
     QCoreApplication::processEvents();
 }
 
@@ -42,15 +45,10 @@ void pressTwice(QWidget *window, QPoint first, QPoint second)
 // real mouse gives them, long after any other.
 void pressOnce(QWidget *window, QPoint at)
 {
-    QWindow *handle = window->windowHandle();
-    int &time = QTest::lastMouseTimestamp;
-    time += 1000;
-    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                        QEvent::MouseButtonPress, Qt::NoModifier, time);
-    time += 30;
-    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, time);
-    time += 1000;
+    QTest::lastMouseTimestamp += 1000;
+    sendMouse(window, at, Qt::LeftButton, QEvent::MouseButtonPress);
+    sendMouse(window, at, Qt::NoButton, QEvent::MouseButtonRelease);
+    QTest::lastMouseTimestamp += 1000;
     QCoreApplication::processEvents();
 }
 
@@ -253,15 +251,11 @@ private slots:
     {
         Game game;
         ui::MainWindow &form = game.form1();
-        QWindow *handle = form.windowHandle();
         const QPoint on(form.Option2->geometry().right(), centreOf(form.Option2).y()), off = on + QPoint(1, 0);
-        int &time = QTest::lastMouseTimestamp;
-        auto send = [&](QPoint at, Qt::MouseButtons buttons, QEvent::Type type) {
-            time += 30;
-            qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type,
-                                Qt::NoModifier, time);
+        const auto send = [&](QPoint at, Qt::MouseButtons buttons, QEvent::Type type) {
+            sendMouse(&form, at, buttons, type);
         };
-        time += 1000;
+        QTest::lastMouseTimestamp += 1000;
         send(on, Qt::LeftButton, QEvent::MouseButtonPress);
         send(off, Qt::LeftButton, QEvent::MouseMove);
         send(off, Qt::NoButton, QEvent::MouseButtonRelease);
@@ -269,7 +263,7 @@ private slots:
         QVERIFY(form.Option1->isChecked());
         send(on, Qt::LeftButton, QEvent::MouseButtonPress);
         send(on, Qt::NoButton, QEvent::MouseButtonRelease);
-        time += 1000;
+        QTest::lastMouseTimestamp += 1000;
         QCoreApplication::processEvents();
         ui::GameTimeDialog *dialog = game.forms.loadedForm3();
         QVERIFY(dialog && dialog->isVisible());
