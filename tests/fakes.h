@@ -94,12 +94,14 @@ struct Game {
     FakeSound sound{log};
     FakeProgramEnd programEnd;
     HandTimers timers;
-    platform::Services services{clock, random, messageBoxes, sound, programEnd, timers};
+    platform::Services services;
     ui::Forms forms{services};
 
     // The window shown and its first events handled, as the event loop
-    // would before the player can do anything.
-    Game()
+    // would before the player can do anything. The message boxes are the
+    // fake ones unless others are given.
+    explicit Game(platform::MessageBoxes *boxes = nullptr)
+        : services{clock, random, boxes ? *boxes : messageBoxes, sound, programEnd, timers}
     {
         forms.form1().show();
         QCoreApplication::processEvents();
@@ -140,25 +142,11 @@ struct Game {
 
 // The program with the toolkit's message boxes, as main() builds it; the
 // rest of its services faked.
-struct GameWithRealMessageBoxes {
+struct RealServices {
     platform::SystemServices system;
-    Log log;
-    FakeClock clock;
-    FakeRandom random;
-    FakeSound sound{log};
-    FakeProgramEnd programEnd;
-    HandTimers timers;
-    platform::Services services{clock, random, system.services().messageBoxes, sound, programEnd, timers};
-    ui::Forms forms{services};
-
-    GameWithRealMessageBoxes()
-    {
-        forms.form1().show();
-        QCoreApplication::processEvents();
-    }
-    ~GameWithRealMessageBoxes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    ui::MainWindow &form1() { return forms.form1(); }
+};
+struct GameWithRealMessageBoxes : RealServices, Game {
+    GameWithRealMessageBoxes() : Game(&system.services().messageBoxes) {}
 };
 
 // Where the game looks for its win sound: drive C: is its data folder's
