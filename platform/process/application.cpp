@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "fonts.h"
+#include "process/identity.h"
 #include "services/paths.h"
 #include "window/form.h"
 #include "services/services.h"
@@ -37,7 +38,7 @@ QIcon programIcon()
 void setUpApplication(QApplication &app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kvadrilo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KVADRILO_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(identity::Version));
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     setUpAccessibility();
