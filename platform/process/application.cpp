@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "accessibility.h"
+#include "window/accessibility.h"
 #include "fonts.h"
 #include "process/identity.h"
 #include "services/paths.h"

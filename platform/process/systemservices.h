@@ -1,6 +1,6 @@
 // The real services, for the program itself: the system's clock, a Mersenne
 // twister, the toolkit's message boxes, the sound thread, the event loop's
-// timers and its end.
+// timers and the program's end, assembled.
 #pragma once
 
 #include "services/services.h"

@@ -1,6 +1,6 @@
 #include "controls.h"
 
-#include "paste.h"
+#include "x11selection.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -173,7 +173,7 @@ void TextBox::paste(QClipboard::Mode mode)
         return;
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
-    if (!readsSelectionsItself() || own) {
+    if (!onX11() || own) {
         insertPasted(clipboard->text(mode));
         return;
     }
@@ -190,7 +190,7 @@ void TextBox::insertPasted(const QString &text)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Paste) && readsSelectionsItself()) {
+    if (event->matches(QKeySequence::Paste) && onX11()) {
         paste();
         event->accept();
         return;
@@ -201,7 +201,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     // The press has put the cursor where the text goes.
-    if (event->button() == Qt::MiddleButton && readsSelectionsItself()) {
+    if (event->button() == Qt::MiddleButton && onX11()) {
         if (!isReadOnly()) {
             deselect();
             paste(QClipboard::Selection);
@@ -217,7 +217,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     // waits, to know whether Paste has anything to paste. This one is the
     // same but for that: Paste can be chosen while a program owns the
     // clipboard.
-    if (!readsSelectionsItself()) {
+    if (!onX11()) {
         QLineEdit::contextMenuEvent(event);
         return;
     }

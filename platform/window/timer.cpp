@@ -6,6 +6,7 @@
 #include "services/services.h"
 
 #include <QEvent>
+#include <QTimerEvent>
 
 namespace platform {
 
@@ -90,6 +91,34 @@ void Timer::reschedule()
     // The next point of the grid, however late this tick came.
     const int late = int(m_grid.elapsed() % m_interval);
     m_driver.tickIn(*this, m_interval - late);
+}
+
+void EventLoopTimers::tickIn(Timer &timer, int ms)
+{
+    cancel(timer);
+    const int id = startTimer(ms, Qt::PreciseTimer);
+    m_ids.emplace(&timer, id);
+    m_timers.emplace(id, &timer);
+}
+
+void EventLoopTimers::cancel(Timer &timer)
+{
+    const auto found = m_ids.find(&timer);
+    if (found == m_ids.end())
+        return;
+    killTimer(found->second);
+    m_timers.erase(found->second);
+    m_ids.erase(found);
+}
+
+void EventLoopTimers::timerEvent(QTimerEvent *event)
+{
+    const auto found = m_timers.find(event->timerId());
+    if (found == m_timers.end())
+        return;
+    Timer *timer = found->second;
+    cancel(*timer);
+    timer->tick();
 }
 
 } // namespace platform

@@ -1,13 +1,16 @@
 // The timers of the game's windows, ticking on a grid of their interval.
 #pragma once
 
+#include "services/services.h"
+
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <unordered_map>
 
 namespace platform {
 
 class Gate;
-class TimerDriver;
 
 // A timer: elapsed() every interval() ms while enabled and the interval is
 // above 0, on a grid that starts when it starts ticking. A tick that falls
@@ -56,6 +59,21 @@ private:
     bool m_sleepsWhileUnchanged = false;
     bool m_asleep = false;
     bool m_changed = false;
+};
+
+// The event loop's driver of the timers: each timer's next tick is a
+// one-shot timer of the event loop.
+class EventLoopTimers : public QObject, public TimerDriver {
+public:
+    void tickIn(Timer &timer, int ms) override;
+    void cancel(Timer &timer) override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    std::unordered_map<Timer *, int> m_ids;
+    std::unordered_map<int, Timer *> m_timers;
 };
 
 } // namespace platform

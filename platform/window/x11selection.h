@@ -1,4 +1,4 @@
-// Pasting on X11 without waiting for the owner of the clipboard. The
+// X11 selections: pasting without waiting for the owner of the clipboard. The
 // toolkit asks the owner and waits for its answer, up to five seconds a
 // request, with the window frozen; an owner that hangs, or is stopped,
 // never answers.
@@ -15,7 +15,7 @@ namespace platform {
 
 // True when the program shows its windows on X11, where the functions below
 // read the selections themselves; elsewhere the toolkit's clipboard serves.
-bool readsSelectionsItself();
+bool onX11();
 
 // Whether a program owns `mode`, the clipboard or the selection: the X
 // server's answer, which comes at once.

@@ -1,7 +1,7 @@
 #include "accessibility.h"
 
-#include "window/controls.h"
-#include "window/form.h"
+#include "controls.h"
+#include "form.h"
 
 #include <QAccessibleWidget>
 #include <QDBusArgument>

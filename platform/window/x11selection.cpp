@@ -1,4 +1,6 @@
-#include "paste.h"
+// The X11 selection protocol, spoken by the text box itself over the
+// toolkit's connection: ConvertSelection, the INCR transfer and a deadline.
+#include "x11selection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -184,7 +186,7 @@ private:
 
 } // namespace
 
-bool readsSelectionsItself()
+bool onX11()
 {
     return connection() != nullptr;
 }

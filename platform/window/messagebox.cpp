@@ -1,0 +1,82 @@
+// The message boxes of the game: the toolkit's box, widened to show its
+// whole title, with a button of its own.
+#include "messagebox.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+// A message box as the toolkit sizes it to its text, made wide enough for
+// the window manager to show its whole title: the title in the title bar's
+// font, bold as most window managers draw it, with room for three frame
+// buttons on either side of it (a title centred in the bar needs as much
+// room on the side of the window icon as on the side of the buttons). A
+// button is taken as wide as the title bar is tall, about one and a half
+// lines of the font.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    static int titleRoom(const QString &title)
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int button = metrics.height() * 3 / 2;
+        return metrics.horizontalAdvance(title) + 2 * 3 * button;
+    }
+
+protected:
+    // The toolkit fixes the box's size to its text when it shows it and
+    // again at each layout request.
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        widen();
+    }
+    bool event(QEvent *event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            widen();
+        return done;
+    }
+
+private:
+    void widen()
+    {
+        const int room = titleRoom(windowTitle());
+        if (width() >= room)
+            return;
+        // Still centred where the toolkit centred it over its window.
+        if (!m_recentred) {
+            m_recentred = true;
+            move(x() - (room - width()) / 2, y());
+        }
+        setFixedSize(room, height());
+    }
+
+    bool m_recentred = false;
+};
+
+} // namespace
+
+void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
+{
+    const QMessageBox::Icon icon = style == Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    MessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    // A button of the box's own, not the toolkit's standard OK: the
+    // caption "ОК" in Cyrillic letters, with no icon, that no change of
+    // the toolkit's language puts back to "OK". Enter presses it, and
+    // so does Esc, as it is the only button.
+    box.setDefaultButton(box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+} // namespace platform

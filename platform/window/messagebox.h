@@ -1,0 +1,14 @@
+// The message boxes of the game: the toolkit's, widened to their title and
+// with an «ОК» of their own.
+#pragma once
+
+#include "services/services.h"
+
+namespace platform {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void show(QWidget *parent, const QString &text, MessageStyle style, const QString &title) override;
+};
+
+} // namespace platform
