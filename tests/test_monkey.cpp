@@ -171,7 +171,7 @@ private:
     // While a message box is open only the timers can act.
     void whileMessageIsOpen()
     {
-        if (m_game->forms.gate().openMessageBoxes() > 1)
+        if (m_game->forms.guard().openMessageBoxes() > 1)
             m_broken = QStringLiteral("a second message box opened");
         for (int i = m_random.bounded(4); i > 0; --i) {
             if (m_random.bounded(2))

@@ -9,7 +9,7 @@ namespace ui {
 
 Forms::Forms(platform::Services &services)
     : m_services(services)
-    , m_gate(services.messageBoxes, services.programEnd)
+    , m_guard(services.messageBoxes, services.programEnd)
 {
 }
 
@@ -22,14 +22,14 @@ Forms::~Forms()
 MainWindow &Forms::form1()
 {
     if (!m_form1)
-        m_form1 = new MainWindow(m_services, m_gate, *this);
+        m_form1 = new MainWindow(m_services, m_guard, *this);
     return *m_form1;
 }
 
 GameTimeDialog &Forms::form3()
 {
     if (!m_form3)
-        m_form3 = new GameTimeDialog(m_services, m_gate, *this);
+        m_form3 = new GameTimeDialog(m_services, m_guard, *this);
     return *m_form3;
 }
 

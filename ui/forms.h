@@ -2,7 +2,7 @@
 // asked for and stays until it is unloaded.
 #pragma once
 
-#include "services/gate.h"
+#include "services/modalguard.h"
 
 namespace platform {
 struct Services;
@@ -27,11 +27,11 @@ public:
     // Unloads the main window; its next use loads it anew.
     void unloadForm1();
 
-    const platform::Gate &gate() const { return m_gate; }
+    const platform::ModalGuard &guard() const { return m_guard; }
 
 private:
     platform::Services &m_services;
-    platform::Gate m_gate;
+    platform::ModalGuard m_guard;
     MainWindow *m_form1 = nullptr;
     GameTimeDialog *m_form3 = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "forms.h"
 #include "mainwindow.h"
 #include "timedgame.h"
-#include "services/gate.h"
+#include "services/modalguard.h"
 
 namespace ui {
 
@@ -36,8 +36,8 @@ const Control<D> Controls[] = {
 
 } // namespace
 
-GameTimeDialog::GameTimeDialog(Services &services, Gate &gate, Forms &forms)
-    : Form(services, gate, Form3)
+GameTimeDialog::GameTimeDialog(Services &services, ModalGuard &guard, Forms &forms)
+    : Form(services, guard, Form3)
     , m_forms(forms)
 {
     build(this, Controls);
@@ -48,7 +48,7 @@ void GameTimeDialog::Command1_Click()
     const core::Entry entry = core::checkEntry(Text1->text().toStdString());
     switch (entry.kind) {
     case core::EntryKind::Missing:
-        m_gate.showMessage(this, QString::fromUtf8(MissingEntry), Information, QString::fromUtf8(ErrorTitle));
+        m_guard.showMessage(this, QString::fromUtf8(MissingEntry), Information, QString::fromUtf8(ErrorTitle));
         return;
     case core::EntryKind::Accepted: {
         m_accepted = Text1->text();
@@ -59,7 +59,7 @@ void GameTimeDialog::Command1_Click()
         return;
     }
     case core::EntryKind::Wrong:
-        m_gate.showMessage(this, QString::fromUtf8(WrongEntry), Information, QString::fromUtf8(ErrorTitle));
+        m_guard.showMessage(this, QString::fromUtf8(WrongEntry), Information, QString::fromUtf8(ErrorTitle));
         return;
     }
 }

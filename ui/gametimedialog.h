@@ -10,7 +10,7 @@ class Forms;
 class GameTimeDialog : public platform::Form {
     Q_OBJECT
 public:
-    GameTimeDialog(platform::Services &services, platform::Gate &gate, Forms &forms);
+    GameTimeDialog(platform::Services &services, platform::ModalGuard &guard, Forms &forms);
 
     platform::TextBox *Text1;      // the entry
     platform::PushButton *Command1; // OK

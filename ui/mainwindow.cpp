@@ -4,7 +4,7 @@
 #include "forms.h"
 #include "gametimedialog.h"
 #include "timedgame.h"
-#include "services/gate.h"
+#include "services/modalguard.h"
 #include "services/services.h"
 
 namespace ui {
@@ -108,8 +108,8 @@ const Row Controls[] = {
 
 } // namespace
 
-MainWindow::MainWindow(Services &services, Gate &gate, Forms &forms)
-    : Form(services, gate, Form1)
+MainWindow::MainWindow(Services &services, ModalGuard &guard, Forms &forms)
+    : Form(services, guard, Form1)
     , m_forms(forms)
 {
     build(this, Controls);
@@ -168,12 +168,12 @@ void MainWindow::timedStart()
 
 void MainWindow::Command18_Click()
 {
-    m_gate.endProgram(0);
+    m_guard.endProgram(0);
 }
 
 void MainWindow::systemClose()
 {
-    m_gate.endProgram(0);
+    m_guard.endProgram(0);
 }
 
 void MainWindow::Option1_Click()
@@ -207,14 +207,14 @@ void MainWindow::Timer2_Timer()
     const int t = core::countdownSeconds(Label1->text().toStdString()) - 1;
     Label1->setText(QString::fromStdString(core::countdownText(t)));
     if (t == 0)
-        m_gate.endProgram(0);
+        m_guard.endProgram(0);
 }
 
 void MainWindow::winHandling()
 {
     MediaPlayer1->command(QStringLiteral("open"));
     MediaPlayer1->command(QStringLiteral("play"));
-    m_gate.showMessage(this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
+    m_guard.showMessage(this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     // A win found while the game time dialog is up (the board solved just

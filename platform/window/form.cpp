@@ -2,7 +2,7 @@
 // row, the tab order, and the keys and closes that every window handles.
 #include "form.h"
 
-#include "services/gate.h"
+#include "services/modalguard.h"
 #include "services/services.h"
 #include "twips.h"
 
@@ -56,11 +56,11 @@ void place(QWidget *control, const Place &place)
     control->setGeometry(twipsRect(place));
 }
 
-Form::Form(Services &services, Gate &gate, const FormDefinition &definition)
+Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definition)
     : QWidget(nullptr, (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
-    , m_gate(gate)
+    , m_guard(guard)
     , m_flags(definition.flags)
 {
     Qt::WindowFlags flags = windowFlags();
@@ -161,7 +161,7 @@ TextBox *Form::create(const ControlDefinition &definition, TextBox *)
 
 Timer *Form::create(const ControlDefinition &definition, Timer *)
 {
-    auto *timer = new Timer(m_gate, m_services.timers, this);
+    auto *timer = new Timer(m_guard, m_services.timers, this);
     timer->setSleepsWhileUnchanged(definition.flags & SleepsWhileCaptionsUnchanged);
     timer->setInterval(definition.interval);
     timer->setEnabled(true);

@@ -21,7 +21,7 @@
 
 namespace platform {
 
-class Gate;
+class ModalGuard;
 struct Services;
 
 using Colour = unsigned;                     // 0x00BBGGRR
@@ -170,7 +170,7 @@ public:
     void unload();
 
 protected:
-    Form(Services &services, Gate &gate, const FormDefinition &definition);
+    Form(Services &services, ModalGuard &guard, const FormDefinition &definition);
 
     // Creates every control of the table in its order: places it, fills
     // its member of `form`, connects its events to the form's handlers and
@@ -190,7 +190,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     Services &m_services;
-    Gate &m_gate;
+    ModalGuard &m_guard;
 
 private:
     // One per kind, chosen by the type of the (null) second argument.

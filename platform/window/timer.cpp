@@ -1,8 +1,8 @@
-// Timers on a grid of their interval, asking the gate before each tick.
+// Timers on a grid of their interval, asking the guard before each tick.
 #include "timer.h"
 
 #include "controls.h"
-#include "services/gate.h"
+#include "services/modalguard.h"
 #include "services/services.h"
 
 #include <QEvent>
@@ -10,9 +10,9 @@
 
 namespace platform {
 
-Timer::Timer(Gate &gate, TimerDriver &driver, QObject *parent)
+Timer::Timer(ModalGuard &guard, TimerDriver &driver, QObject *parent)
     : QObject(parent)
-    , m_gate(gate)
+    , m_guard(guard)
     , m_driver(driver)
 {
 }
@@ -71,7 +71,7 @@ void Timer::tick()
 {
     if (!isTicking() || m_asleep)
         return;
-    if (m_gate.letsTimersTick()) {
+    if (m_guard.letsTimersTick()) {
         m_changed = false;
         emit elapsed();
         // Nothing that this tick looked at changed, so the next one could
@@ -84,7 +84,7 @@ void Timer::tick()
 
 void Timer::reschedule()
 {
-    if (!isTicking() || m_asleep || m_gate.hasEnded()) {
+    if (!isTicking() || m_asleep || m_guard.hasEnded()) {
         m_driver.cancel(*this);
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class Gate;
+class ModalGuard;
 
 // A timer: elapsed() every interval() ms while enabled and the interval is
 // above 0, on a grid that starts when it starts ticking. A tick that falls
@@ -24,7 +24,7 @@ class Gate;
 class Timer : public QObject {
     Q_OBJECT
 public:
-    Timer(Gate &gate, TimerDriver &driver, QObject *parent);
+    Timer(ModalGuard &guard, TimerDriver &driver, QObject *parent);
     ~Timer() override;
 
     void setInterval(int ms);
@@ -51,7 +51,7 @@ protected:
 private:
     void reschedule();
 
-    Gate &m_gate;
+    ModalGuard &m_guard;
     TimerDriver &m_driver;
     QElapsedTimer m_grid;
     int m_interval = 0;

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-class Gate {
+class ModalGuard {
 public:
-    Gate(MessageBoxes &messageBoxes, ProgramEnd &programEnd);
+    ModalGuard(MessageBoxes &messageBoxes, ProgramEnd &programEnd);
 
     // Shows a message box and returns when the player has closed it.
     void showMessage(QWidget *parent, const QString &text, MessageStyle style, const QString &title);
