@@ -75,11 +75,13 @@ struct FakeProgramEnd : platform::ProgramEnd {
     void end(int exitCode) override { exitCodes.push_back(exitCode); }
 };
 
-// Timers driven by the test: it calls Timer::tick() when an interval has
-// passed. What each timer asked for is kept, so a test can see whether a
-// tick would come, and when.
+// Timers driven by the test: it sets the clock and calls Timer::tick() when
+// an interval has passed. What each timer asked for is kept, so a test can
+// see whether a tick would come, and when.
 struct HandTimers : platform::TimerDriver {
+    qint64 time = 0; // ms, the test's own clock
     std::map<platform::Timer *, int> due; // ms from the last request
+    qint64 now() const override { return time; }
     void tickIn(platform::Timer &timer, int ms) override { due[&timer] = ms; }
     void cancel(platform::Timer &timer) override { due.erase(&timer); }
     bool isDue(platform::Timer *timer) const { return due.count(timer) != 0; }

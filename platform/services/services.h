@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -51,11 +52,14 @@ public:
     virtual void end(int exitCode) = 0;
 };
 
-// What makes timers tick: the event loop's clock in the program, the test
-// itself in tests (which then calls Timer::tick()).
+// What makes timers tick, and the clock their grids are laid on: the event
+// loop and a monotonic clock in the program, the test itself in tests (which
+// sets the time and then calls Timer::tick()).
 class TimerDriver {
 public:
     virtual ~TimerDriver() = default;
+    // Milliseconds on a clock that never goes back.
+    virtual qint64 now() const = 0;
     // Ticks `timer` once, `ms` (> 0) from now, in place of what was asked
     // for it before.
     virtual void tickIn(Timer &timer, int ms) = 0;

@@ -25,7 +25,7 @@ Timer::~Timer()
 void Timer::setInterval(int ms)
 {
     m_interval = ms;
-    m_grid.start();
+    m_gridStart = m_driver.now();
     m_asleep = false;
     reschedule();
 }
@@ -33,7 +33,7 @@ void Timer::setInterval(int ms)
 void Timer::setEnabled(bool enabled)
 {
     if (enabled && !m_enabled) {
-        m_grid.start();
+        m_gridStart = m_driver.now();
         m_asleep = false;
     }
     m_enabled = enabled;
@@ -89,7 +89,7 @@ void Timer::reschedule()
         return;
     }
     // The next point of the grid, however late this tick came.
-    const int late = int(m_grid.elapsed() % m_interval);
+    const int late = int((m_driver.now() - m_gridStart) % m_interval);
     m_driver.tickIn(*this, m_interval - late);
 }
 

@@ -53,7 +53,7 @@ private:
 
     ModalGuard &m_guard;
     TimerDriver &m_driver;
-    QElapsedTimer m_grid;
+    qint64 m_gridStart = 0; // on the driver's clock
     int m_interval = 0;
     bool m_enabled = false;
     bool m_sleepsWhileUnchanged = false;
@@ -62,9 +62,11 @@ private:
 };
 
 // The event loop's driver of the timers: each timer's next tick is a
-// one-shot timer of the event loop.
+// one-shot timer of the event loop; the clock is the system's monotonic one.
 class EventLoopTimers : public QObject, public TimerDriver {
 public:
+    EventLoopTimers() { m_clock.start(); }
+    qint64 now() const override { return m_clock.elapsed(); }
     void tickIn(Timer &timer, int ms) override;
     void cancel(Timer &timer) override;
 
@@ -72,6 +74,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    QElapsedTimer m_clock;
     std::unordered_map<Timer *, int> m_ids;
     std::unordered_map<int, Timer *> m_timers;
 };
