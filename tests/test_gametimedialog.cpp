@@ -347,37 +347,49 @@ private slots:
         }
     }
 
-    void entry_data() { addEntryRows(); }
+    void entry_data()
+    {
+        QTest::addColumn<bool>("withEnterKey");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("minutes");
+        for (bool withEnterKey : {false, true}) {
+            const QString way = QLatin1String(withEnterKey ? "Enter" : "OK");
+            forEachEntry([&](const char *name, const QString &entry, int kind, int minutes) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(way, QString::fromUtf8(name))))
+                    << withEnterKey << entry << kind << minutes;
+            });
+        }
+    }
 
     // OK and Enter alike: an accepted entry swaps the windows back and sets
     // the countdown start; after a message everything stays as it was.
     void entry()
     {
+        QFETCH(bool, withEnterKey);
         QFETCH(QString, entry);
         QFETCH(int, kind);
         QFETCH(int, minutes);
-        for (bool withEnterKey : {false, true}) {
-            Game game;
-            ui::MainWindow &form = game.form1();
-            ui::GameTimeDialog &dialog = openDialog(game);
-            enter(dialog, entry, withEnterKey);
-            if (kind == int(core::EntryKind::Accepted)) {
-                QVERIFY(game.messageBoxes.shown.empty());
-                QVERIFY(!dialog.isVisible());
-                QVERIFY(form.isVisible());
-                QCOMPARE(form.Label1->text(), QString::number(60 * minutes));
-                QVERIFY(form.Option2->isChecked());
-            } else {
-                QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
-                QCOMPARE(game.messageBoxes.shown[0].text,
-                         kind == int(core::EntryKind::Missing) ? Missing : Wrong);
-                QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
-                QCOMPARE(game.messageBoxes.shown[0].style, Information);
-                QVERIFY(dialog.isVisible());
-                QCOMPARE(dialog.Text1->text(), entry);
-                QVERIFY(!form.isVisible());
-                QCOMPARE(form.Label1->text(), QStringLiteral("180"));
-            }
+        Game game;
+        ui::MainWindow &form = game.form1();
+        ui::GameTimeDialog &dialog = openDialog(game);
+        enter(dialog, entry, withEnterKey);
+        if (kind == int(core::EntryKind::Accepted)) {
+            QVERIFY(game.messageBoxes.shown.empty());
+            QVERIFY(!dialog.isVisible());
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.Label1->text(), QString::number(60 * minutes));
+            QVERIFY(form.Option2->isChecked());
+        } else {
+            QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
+            QCOMPARE(game.messageBoxes.shown[0].text,
+                     kind == int(core::EntryKind::Missing) ? Missing : Wrong);
+            QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
+            QCOMPARE(game.messageBoxes.shown[0].style, Information);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.Text1->text(), entry);
+            QVERIFY(!form.isVisible());
+            QCOMPARE(form.Label1->text(), QStringLiteral("180"));
         }
     }
 

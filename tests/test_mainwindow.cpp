@@ -537,7 +537,10 @@ private slots:
             QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
             font.setBold(true);
             const QFontMetrics metrics(font);
-            const int needed = metrics.horizontalAdvance(title) + 2 * 3 * metrics.height();
+            // Three frame buttons on either side of the title, each as wide
+            // as the title bar is tall: one and a half lines.
+            const int button = metrics.height() * 3 / 2;
+            const int needed = metrics.horizontalAdvance(title) + 2 * 3 * button;
             QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
             QCOMPARE(box->minimumWidth(), box->maximumWidth());
             // Centred over its window, widened or not.
