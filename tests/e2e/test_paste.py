@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Pasting into the game time dialog's box, in each of the ways there are,
-from clipboard owners that answer and from one that never does: the window
-goes on answering while the paste waits, and a paste without an answer is
-dropped."""
+from clipboard owners that answer, one that answers too late and one that
+never does: the window goes on answering while the paste waits, the middle
+button pastes the selection and the other ways the clipboard, and a paste
+without an answer within its second is dropped."""
 
 import select
 import threading
@@ -26,18 +27,28 @@ FROZEN = 0.5
 BOX_BOUND = 32767
 
 
+def _ignore(*error):
+    """An X error handler that takes the error: a window of the game that a
+    late answer finds gone."""
+    return True
+
+
 class Owner:
     """A client of the session's X server that owns CLIPBOARD and PRIMARY.
 
     With text it answers each request for one of its targets (TARGETS
-    besides), in parts of at most `part` bytes (INCR) when the text is
-    longer; without it, it never reads a request."""
+    besides), `delay` seconds after it came, in parts of at most `part`
+    bytes (INCR) when the text is longer; PRIMARY's text is `primary` when
+    given. Without text it never reads a request."""
 
-    def __init__(self, session, text=None, targets=("UTF8_STRING", "STRING"), part=65536):
+    def __init__(self, session, text=None, targets=("UTF8_STRING", "STRING"), part=65536,
+                 primary=None, delay=0.0):
         self.display = display.Display(session.env["DISPLAY"])
         self.atom = self.display.intern_atom
         self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.text = text
+        self.primary = text if primary is None else primary
+        self.delay = delay
         self.targets = [self.atom(name) for name in targets]
         self.part = part
         self.sending = {}  # (requestor, property) -> what is left to send
@@ -77,21 +88,25 @@ class Owner:
                 self._send_part(e.window, e.atom)
 
     def _answer(self, request):
-        data = self.text.encode("utf-8" if request.target == self.atom("UTF8_STRING") else "latin-1")
+        time.sleep(self.delay)
+        text = self.primary if request.selection == Xatom.PRIMARY else self.text
+        data = text.encode("utf-8" if request.target == self.atom("UTF8_STRING") else "latin-1")
         prop = request.property or request.target
         if request.target == self.atom("TARGETS"):
-            request.requestor.change_property(prop, Xatom.ATOM, 32, [self.atom("TARGETS")] + self.targets)
+            request.requestor.change_property(prop, Xatom.ATOM, 32, [self.atom("TARGETS")] + self.targets,
+                                              onerror=_ignore)
         elif request.target not in self.targets:
             prop = X.NONE
         elif len(data) > self.part:
-            request.requestor.change_attributes(event_mask=X.PropertyChangeMask)
-            request.requestor.change_property(prop, self.atom("INCR"), 32, [len(data)])
+            request.requestor.change_attributes(event_mask=X.PropertyChangeMask, onerror=_ignore)
+            request.requestor.change_property(prop, self.atom("INCR"), 32, [len(data)], onerror=_ignore)
             self.sending[(request.requestor.id, prop)] = (request.target, data)
         else:
-            request.requestor.change_property(prop, request.target, 8, data)
+            request.requestor.change_property(prop, request.target, 8, data, onerror=_ignore)
+        # An answer that comes too late finds the paste's window gone.
         request.requestor.send_event(event.SelectionNotify(
             time=request.time, requestor=request.requestor, selection=request.selection,
-            target=request.target, property=prop))
+            target=request.target, property=prop), onerror=_ignore)
         self.display.flush()
 
     def _send_part(self, requestor, prop):
@@ -99,7 +114,7 @@ class Owner:
         if key not in self.sending:
             return
         target, data = self.sending[key]
-        requestor.change_property(prop, target, 8, data[:self.part], onerror=lambda *a: None)
+        requestor.change_property(prop, target, 8, data[:self.part], onerror=_ignore)
         if data:
             self.sending[key] = (target, data[self.part:])
         else:
@@ -183,16 +198,40 @@ class PasteTest(DialogTestCase):
                 self.assertTrue(game.running())
 
     def test_a_paste_from_an_owner_that_answers(self):
-        cases = [(way, "3 мин", ("UTF8_STRING", "STRING"), "13 мин") for way in self.WAYS] + [
-            ("Ctrl+V", "5é", ("STRING",), "15é"),
-            ("Ctrl+V", "4" * 100000, ("UTF8_STRING",), ("1" + "4" * 100000)[:BOX_BOUND]),
+        # way, the clipboard's text, the selection's, the owner's targets and
+        # delay, and what the box then holds: the middle button pastes the
+        # selection (PRIMARY), the other ways the clipboard.
+        cases = [(way, "3 мин", "7 сек", ("UTF8_STRING", "STRING"), 0.0,
+                  "17 сек" if way == "the middle button" else "13 мин") for way in self.WAYS] + [
+            ("Ctrl+V", "5é", "8", ("STRING",), 0.0, "15é"),
+            ("Ctrl+V", "4" * 100000, "8", ("UTF8_STRING",), 0.0, ("1" + "4" * 100000)[:BOX_BOUND]),
+            # Two bytes of UTF-8 a letter: the box fills to its bound.
+            ("Ctrl+V", "ж" * 40000, "8", ("UTF8_STRING",), 0.0, ("1" + "ж" * 40000)[:BOX_BOUND]),
+            # Within the second that a paste waits.
+            ("Ctrl+V", "3 мин", "7 сек", ("UTF8_STRING", "STRING"), ANSWER_TIME / 2, "13 мин"),
+            ("the middle button", "3 мин", "7 сек", ("UTF8_STRING", "STRING"), ANSWER_TIME / 2, "17 сек"),
         ]
-        for way, text, targets, result in cases:
-            with self.fresh_case(way=way, text=text[:10], targets=targets):
+        for way, text, primary, targets, delay, result in cases:
+            with self.fresh_case(way=way, text=text[:10], primary=primary, targets=targets, delay=delay):
                 game, app, xid, dialog, entry = self.open_entry()
-                with Owner(self.session, text, targets, part=16384):
+                with Owner(self.session, text, targets, part=16384, primary=primary, delay=delay):
                     self.paste(way, game, entry)
-                    self.wait_entry(entry, result, timeout=5)
+                    harness.wait_for("the paste", lambda: self.entry_text(entry) != "1", timeout=5,
+                                     interval=0.02)
+                    self.assertEqual(self.entry_text(entry), result)
+                self.assertTrue(game.running())
+
+    def test_an_answer_after_the_deadline_is_dropped(self):
+        late = ANSWER_TIME + 0.6
+        for way in ("Ctrl+V", "the middle button"):
+            with self.fresh_case(way=way):
+                game, app, xid, dialog, entry = self.open_entry()
+                with Owner(self.session, "3 мин", primary="7 сек", delay=late):
+                    self.paste(way, game, entry)
+                    pasted = time.monotonic()
+                    # The answer has come, and a second more has passed.
+                    time.sleep(max(0.0, pasted + late + 1.0 - time.monotonic()))
+                    self.assertEqual(self.entry_text(entry), "1", "the box keeps what it held")
                 self.assertTrue(game.running())
 
 
