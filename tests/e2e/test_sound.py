@@ -477,17 +477,57 @@ class SoundModuleTest(FaultTestCase):
                 self.assertGoesOn(game, fresh)
 
 
+# Preloaded into the game: an exit handler, registered before any of the
+# game's, that leaves a file behind. exit() runs it, after the handlers
+# registered later; a process ended at once by one of those never does.
+EXIT_MARK_SOURCE = r"""
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+static void mark(void)
+{
+    const char *path = getenv("KVADRILO_TEST_EXIT_MARK");
+    int fd = path ? open(path, O_WRONLY | O_CREAT, 0600) : -1;
+    if (fd >= 0)
+        close(fd);
+}
+
+__attribute__((constructor)) static void registerMark(void)
+{
+    atexit(mark);
+}
+"""
+
+
 class DisplayGoneTest(harness.SessionTestCase):
     """The X server killed while the win sound loads, plays or ends: the
-    toolkit's line, then exit status 1, every time."""
+    toolkit's line, then exit status 1, every time, from the exit handler
+    that ends the process at once: no signal, and no exit handler or static
+    destructor of the libraries run."""
 
     RUNS = 20
 
+    def start_game(self, program=None):
+        game = self.session.start_game(program or self.options.program, LD_PRELOAD=self.library,
+                                       KVADRILO_TEST_EXIT_MARK=self.mark)
+        self.addCleanup(game.end)
+        self.addCleanup(self._report_failure, game)
+        return game
+
     def test_the_end_is_the_same_every_time(self):
+        folder = tempfile.mkdtemp(prefix="exit-mark-")
+        self.addCleanup(shutil.rmtree, folder)
+        source = os.path.join(folder, "mark.c")
+        with open(source, "w") as f:
+            f.write(EXIT_MARK_SOURCE)
+        self.library = os.path.join(folder, "mark.so")
+        self.session.run(["clang", "-shared", "-fPIC", "-o", self.library, source])
         for run in range(self.RUNS):
             # From the message on, over the module's load, the sound (about
             # a second) and the stream's end.
             delay = run % 10 * 0.15
+            self.mark = os.path.join(folder, "exit-ran-%d" % run)
             with self.session.second_display(), self.fresh_case(run=run, delay=delay):
                 game, app, main = self.open_main()
                 main.click(main.play)
@@ -495,7 +535,10 @@ class DisplayGoneTest(harness.SessionTestCase):
                 self.session.wait_window(WIN_TITLE, game.pid, timeout=10, interval=0.01)
                 time.sleep(delay)
                 self.session.kill_x()
-                self.assertEqual(game.wait_exit(10), 1, game.log())
+                code = game.wait_exit(10)
+                self.assertGreaterEqual(code, 0, "ended by signal %d\n%s" % (-code, game.log()))
+                self.assertEqual(code, 1, game.log())
+                self.assertFalse(os.path.exists(self.mark), "exit() went on to the exit handlers")
                 self.assertRegex(game.log(), r"The X11 connection broke \(error \d+\)")
 
 
