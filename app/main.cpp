@@ -12,9 +12,10 @@
 
 int main(int argc, char *argv[])
 {
-    if (const int answered = platform::answerCommandLine(argc, argv); answered >= 0)
+    const platform::CommandLine line = platform::readCommandLine(argc, argv);
+    if (const int answered = platform::answerCommandLine(line); answered >= 0)
         return answered;
-    if (!platform::prepareDisplay(argc, argv))
+    if (!platform::prepareDisplay(line))
         return 1;
     platform::nameGameToSoundServer();
     QApplication app(argc, argv);

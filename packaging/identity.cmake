@@ -1,8 +1,9 @@
-# Who the program is, for its desktop entry, AppStream file, manual page and
-# package (debian/ says the same in its own files). Its version is the
-# project's (1.2.0.1: file and product version), which the version record's
-# text fields write as below.
-set(KVADRILO_APP_ID "io.github.kvadrilo.Kvadrilo")   # also platform/process/display.h
+# Who the program is, for its desktop entry, AppStream file, manual pages,
+# --version and the name its windows give the desktop
+# (platform/process/identity.h.in); debian/ says the same in its own files.
+# Its version is the project's (1.2.0.1: file and product version), which
+# the version text writes as 1.02.0001.
+set(KVADRILO_APP_ID "io.github.kvadrilo.Kvadrilo")
 set(KVADRILO_VERSION_TEXT "1.02.0001")
 set(KVADRILO_PRODUCT_NAME "Квадрило")
 set(KVADRILO_INTERNAL_NAME "Квадрило v1.2")

@@ -1,3 +1,5 @@
+// Reading the command line before the toolkit starts: the toolkit's options
+// that the game takes, --help, --version and the line naming a wrong argument.
 #include "commandline.h"
 
 #include "process/identity.h"
@@ -126,6 +128,7 @@ void complain(const CommandLine &line, bool russian)
 
 CommandLine readCommandLine(int argc, char **argv)
 {
+    CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         const char *name = optionName(argument);
@@ -147,8 +150,12 @@ CommandLine readCommandLine(int argc, char **argv)
         if (i + 1 == argc)
             return {CommandLineVerdict::MissingValue, argument};
         ++i; // its value, whatever it looks like
+        if (std::strcmp(name, "platform") == 0 && !line.platform)
+            line.platform = argv[i];
+        else if (std::strcmp(name, "display") == 0 && !line.display)
+            line.display = argv[i];
     }
-    return {};
+    return line;
 }
 
 bool speaksRussian()
@@ -161,9 +168,8 @@ bool speaksRussian()
     return false;
 }
 
-int answerCommandLine(int argc, char **argv)
+int answerCommandLine(const CommandLine &line)
 {
-    const CommandLine line = readCommandLine(argc, argv);
     switch (line.verdict) {
     case CommandLineVerdict::Play:
         return -1;

@@ -16,6 +16,10 @@ enum class CommandLineVerdict {
 struct CommandLine {
     CommandLineVerdict verdict = CommandLineVerdict::Play;
     const char *argument = nullptr; // the one that decided, but for Play
+    // The values of the toolkit's -platform and -display, the first of each,
+    // or null: the player's choice of platform and display.
+    const char *platform = nullptr;
+    const char *display = nullptr;
 };
 
 // Reads the arguments without changing them. The toolkit's options that
@@ -28,10 +32,11 @@ CommandLine readCommandLine(int argc, char **argv);
 // LANG that is set and not empty starts with "ru".
 bool speaksRussian();
 
-// Call first thing in main(). Prints the help or the version on stdout and
-// returns 0, or one line on stderr that names a wrong argument and returns
-// 2, in Russian or English (speaksRussian()); returns -1 when the game is
-// to start. Reads the arguments and the environment, nothing else.
-int answerCommandLine(int argc, char **argv);
+// Call first thing in main(), with what readCommandLine() read. Prints the
+// help or the version on stdout and returns 0, or one line on stderr that
+// names a wrong argument and returns 2, in Russian or English
+// (speaksRussian()); returns -1 when the game is to start. Reads the
+// environment, nothing else.
+int answerCommandLine(const CommandLine &line);
 
 } // namespace platform

@@ -1,5 +1,9 @@
+// Choosing the platform and display before the toolkit starts, and a plain
+// line in place of the toolkit's abort when it cannot open them.
 #include "display.h"
 
+#include "commandline.h"
+#include "process/identity.h"
 #include "scale.h"
 
 #include <QByteArray>
@@ -12,26 +16,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 
 namespace {
-
-// Qt's own options: "-name value", also written "--name value".
-const char *option(int argc, char **argv, const char *name)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        const char *arg = argv[i];
-        if (!arg || arg[0] != '-')
-            continue;
-        if (arg[1] == '-')
-            ++arg;
-        if (std::strcmp(arg + 1, name) == 0)
-            return argv[i + 1];
-    }
-    return nullptr;
-}
 
 bool isSet(const char *variable)
 {
@@ -95,34 +83,34 @@ void stopWatching()
 
 } // namespace
 
-DisplayPlan planDisplay(int argc, char **argv)
+DisplayPlan planDisplay(const CommandLine &line)
 {
-    if (isSet("QT_QPA_PLATFORM") || option(argc, argv, "platform"))
+    if (isSet("QT_QPA_PLATFORM") || line.platform)
         return DisplayPlan::AsIs;
-    if (isSet("DISPLAY") || option(argc, argv, "display"))
+    if (isSet("DISPLAY") || line.display)
         return DisplayPlan::X11;
     if (isSet("WAYLAND_DISPLAY"))
         return DisplayPlan::Wayland;
     return DisplayPlan::NoDisplay;
 }
 
-bool prepareDisplay(int argc, char **argv)
+bool prepareDisplay(const CommandLine &line)
 {
-    const DisplayPlan plan = planDisplay(argc, argv);
+    const DisplayPlan plan = planDisplay(line);
     switch (plan) {
     case DisplayPlan::NoDisplay:
         std::fputs("kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n",
                    stderr);
         return false;
     case DisplayPlan::AsIs:
-        if (const char *platform = option(argc, argv, "platform"))
-            g_tried = QByteArray("-platform ") + platform;
+        if (line.platform)
+            g_tried = QByteArray("-platform ") + line.platform;
         else
             g_tried = "QT_QPA_PLATFORM=" + qgetenv("QT_QPA_PLATFORM");
         break;
     case DisplayPlan::X11:
-        if (const char *display = option(argc, argv, "display"))
-            g_tried = QByteArray("-display ") + display;
+        if (line.display)
+            g_tried = QByteArray("-display ") + line.display;
         else
             g_tried = "DISPLAY=" + qgetenv("DISPLAY");
         // Under Wayland, XWayland lets windows keep their designed places,
@@ -144,7 +132,7 @@ bool prepareDisplay(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     // Wayland's app id and the desktops' match of windows to their entry.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::DesktopId));
 
     if (!g_watching) {
         g_previousHandler = qInstallMessageHandler(startupMessage);

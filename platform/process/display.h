@@ -4,8 +4,7 @@
 
 namespace platform {
 
-// The desktop entry (and AppStream id) the program's windows belong to.
-inline constexpr char DesktopId[] = "io.github.kvadrilo.Kvadrilo";
+struct CommandLine;
 
 // What start-up does about the display.
 enum class DisplayPlan {
@@ -17,13 +16,15 @@ enum class DisplayPlan {
 
 // Decides from the environment and the command line (Qt's -platform and
 // -display options count as the player's choice of platform and display).
-DisplayPlan planDisplay(int argc, char **argv);
+DisplayPlan planDisplay(const CommandLine &line);
 
 // Call before the QApplication is constructed. Carries out planDisplay():
 // on X11 asks the toolkit for its X11 platform, so that windows stand at the
 // places given to them (with Wayland as a fallback when XWayland fails); on
-// Wayland alone asks for Wayland. Names the desktop entry the windows belong
-// to. Until the toolkit has opened its display, a failure to open it ends
+// Wayland alone asks for Wayland. On X11 the windows' pixels go over the
+// connection rather than through shared memory (QT_XCB_NO_MITSHM, unless the
+// player set it): each shared-memory paint brings an event that wakes the
+// program once more. Names the desktop entry the windows belong to. Until the toolkit has opened its display, a failure to open it ends
 // the program (exit code 1) with a one-line message instead of an abort;
 // when the toolkit found no plugin for the platform (Wayland without
 // qt6-wayland), the message names the package to install.
@@ -31,6 +32,6 @@ DisplayPlan planDisplay(int argc, char **argv);
 // environment (see dropUnusableScaleFactors()).
 // Returns false, after a one-line message on stderr, when there is no
 // display at all: the caller then ends the program with exit code 1.
-bool prepareDisplay(int argc, char **argv);
+bool prepareDisplay(const CommandLine &line);
 
 } // namespace platform
