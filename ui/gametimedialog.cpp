@@ -1,5 +1,7 @@
+// The game time dialog's control table and handlers.
 #include "gametimedialog.h"
 
+#include "colours.h"
 #include "forms.h"
 #include "mainwindow.h"
 #include "timedgame.h"
@@ -15,8 +17,6 @@ const char *const ErrorTitle = "Ошибка";
 const char *const MissingEntry = "Введите время!";
 const char *const WrongEntry = "Введите время правильно (от 1 мин до 59 мин)!";
 
-constexpr Colour Blue = 0x00FF0000;
-constexpr Colour White = 0x00FFFFFF;
 constexpr Font EntryFont{"Times New Roman", 27.75, 400};
 constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 

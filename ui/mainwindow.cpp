@@ -1,6 +1,7 @@
 // The main window's control table and handlers.
 #include "mainwindow.h"
 
+#include "colours.h"
 #include "forms.h"
 #include "gametimedialog.h"
 #include "timedgame.h"
@@ -19,8 +20,6 @@ constexpr int DefaultMinutes = 3;
 const char *const WinMessage = "Поздравляю! Вы победили!";
 const char *const WinTitle = "ПОБЕДА!";
 
-constexpr Colour Blue = 0x00FF0000;
-constexpr Colour White = 0x00FFFFFF;
 constexpr Font LabelFont{"Comic Sans MS", 14.25, 700};
 
 constexpr FormDefinition Form1{"Квадрило v1.2", {3945, 3270, 4215, 2670}, MinimizeBox | CloseBox};
