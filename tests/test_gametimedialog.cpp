@@ -1,5 +1,6 @@
 // The game time dialog: opening it by a double-click, the entry's check,
 // its messages and result, and closes through the window system.
+#include "designed.h"
 #include "fakes.h"
 
 #include "process/application.h"
@@ -90,13 +91,13 @@ private slots:
         Game game;
         ui::GameTimeDialog &dialog = openDialog(game);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Введите время игры"));
-        QCOMPARE(dialog.geometry(), QRect(294, 285, 221, 64));
+        QCOMPARE(dialog.geometry(), designed::form3::Window);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(dialog.Text1->geometry(), QRect(8, 8, 137, 50));
-        QCOMPARE(dialog.Command1->geometry(), QRect(152, 32, 65, 25));
-        QCOMPARE(dialog.Label1->geometry(), QRect(152, 8, 65, 25));
+        QCOMPARE(dialog.Text1->geometry(), designed::form3::Text1);
+        QCOMPARE(dialog.Command1->geometry(), designed::form3::Command1);
+        QCOMPARE(dialog.Label1->geometry(), designed::form3::Label1);
         QCOMPARE(dialog.Text1->text(), QString());
         QCOMPARE(dialog.Command1->text(), QStringLiteral("ОК"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("МИН"));
@@ -167,7 +168,7 @@ private slots:
         const struct {
             const char *name;
             QRect rect; // designed, in pixels
-        } options[] = {{"Option1", QRect(184, 48, 89, 17)}, {"Option2", QRect(184, 72, 73, 17)}};
+        } options[] = {{"Option1", designed::form1::Option1}, {"Option2", designed::form1::Option2}};
         for (const auto &option : options) {
             const QRect r = option.rect;
             const QPoint middle = r.center();

@@ -1,5 +1,6 @@
 // The main window driven offscreen: its initial state, keys, the board,
 // Play, the win poll and win handling, the timed game and the countdown.
+#include "designed.h"
 #include "fakes.h"
 
 #include "process/application.h"
@@ -37,18 +38,18 @@ void addUntimedLayoutRows()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<bool>("visible");
+    using namespace designed::form1;
     for (int cell = 1; cell <= 16; ++cell) {
-        const int column = (cell - 1) % 4, row = (cell - 1) / 4;
         QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(cell)))
-            << QStringLiteral("Command%1").arg(cell) << QRect(8 + 40 * column, 8 + 40 * row, 41, 41) << true;
+            << QStringLiteral("Command%1").arg(cell) << tile(cell) << true;
     }
-    QTest::newRow("Command17") << "Command17" << QRect(192, 8, 73, 33) << true;
-    QTest::newRow("Command18") << "Command18" << QRect(192, 136, 73, 33) << true;
-    QTest::newRow("Option1") << "Option1" << QRect(184, 48, 89, 17) << true;
-    QTest::newRow("Option2") << "Option2" << QRect(184, 72, 73, 17) << true;
-    QTest::newRow("Label1") << "Label1" << QRect(184, 96, 89, 33) << true;
-    QTest::newRow("Label2") << "Label2" << QRect(80, 192, 105, 25) << false;
-    QTest::newRow("Label3") << "Label3" << QRect(80, 224, 105, 25) << false;
+    QTest::newRow("Command17") << "Command17" << Command17 << true;
+    QTest::newRow("Command18") << "Command18" << Command18 << true;
+    QTest::newRow("Option1") << "Option1" << Option1 << true;
+    QTest::newRow("Option2") << "Option2" << Option2 << true;
+    QTest::newRow("Label1") << "Label1" << Label1 << true;
+    QTest::newRow("Label2") << "Label2" << Label2 << false;
+    QTest::newRow("Label3") << "Label3" << Label3 << false;
 }
 
 void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, bool visible)
@@ -90,9 +91,9 @@ private slots:
         Game game;
         ui::MainWindow &form = game.form1();
         QCOMPARE(form.windowTitle(), QStringLiteral("Квадрило v1.2"));
-        QCOMPARE(form.geometry(), QRect(263, 218, 281, 178));
-        QCOMPARE(form.minimumSize(), QSize(281, 178));
-        QCOMPARE(form.maximumSize(), QSize(281, 178));
+        QCOMPARE(form.geometry(), designed::form1::Window);
+        QCOMPARE(form.minimumSize(), designed::form1::Window.size());
+        QCOMPARE(form.maximumSize(), designed::form1::Window.size());
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -671,14 +672,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Command17") << "Command17" << QRect(192, 8, 73, 33) << false;
-        QTest::newRow("Command18") << "Command18" << QRect(192, 136, 73, 33) << true;
-        QTest::newRow("Option1") << "Option1" << QRect(184, 48, 89, 17) << false;
-        QTest::newRow("Option2") << "Option2" << QRect(184, 72, 73, 17) << false;
-        QTest::newRow("Label2") << "Label2" << QRect(176, 18, 105, 25) << true;
-        QTest::newRow("Label1") << "Label1" << QRect(184, 56, 89, 33) << true;
-        QTest::newRow("Label3") << "Label3" << QRect(176, 96, 105, 25) << true;
-        QTest::newRow("Command16") << "Command16" << QRect(128, 128, 41, 41) << true;
+        using namespace designed::form1;
+        QTest::newRow("Command17") << "Command17" << Command17 << false;
+        QTest::newRow("Command18") << "Command18" << Command18 << true;
+        QTest::newRow("Option1") << "Option1" << Option1 << false;
+        QTest::newRow("Option2") << "Option2" << Option2 << false;
+        QTest::newRow("Label2") << "Label2" << Label2Timed << true;
+        QTest::newRow("Label1") << "Label1" << Label1Timed << true;
+        QTest::newRow("Label3") << "Label3" << Label3Timed << true;
+        QTest::newRow("Command16") << "Command16" << tile(16) << true;
     }
 
     // Play in the timed mode: the board, then the timed layout and the
@@ -783,7 +785,7 @@ private slots:
         ui::MainWindow &fresh = game.form1();
         QVERIFY(&fresh != &form);
         QVERIFY(fresh.isVisible());
-        QCOMPARE(fresh.geometry(), QRect(263, 218, 281, 178));
+        QCOMPARE(fresh.geometry(), designed::form1::Window);
         checkPlaces(fresh, name, place, visible);
         QCOMPARE(game.board(), BlankBoard);
         QVERIFY(fresh.Option1->isChecked());

@@ -8,6 +8,9 @@ import unittest
 
 import support
 
+# The main window's client area on the screen, as designed (x, y, width, height).
+DESIGNED = (263, 218, 281, 178)
+
 
 def icons(xprop_output):
     """(width, height, pixels) of each picture in a _NET_WM_ICON value."""
@@ -58,8 +61,8 @@ class X11Window(unittest.TestCase):
 
     def test_place_and_size(self):
         for name, changes, expected in [
-                ("designed", {}, (263, 218, 281, 178)),
-                ("twice the scale", dict(QT_SCALE_FACTOR="2"), (526, 436, 562, 356))]:
+                ("designed", {}, DESIGNED),
+                ("twice the scale", dict(QT_SCALE_FACTOR="2"), tuple(2 * n for n in DESIGNED))]:
             with self.subTest(name):
                 window, _ = self.show_game(**changes)
                 self.assertEqual(self.desktop.client_geometry(window), expected)
@@ -70,13 +73,13 @@ class X11Window(unittest.TestCase):
         # so on stderr when that fails (the compositor here does not exist).
         window, game = self.show_game(WAYLAND_DISPLAY="kvadrilo-no-such-compositor",
                                       XDG_SESSION_TYPE="wayland")
-        self.assertEqual(self.desktop.client_geometry(window), (263, 218, 281, 178))
+        self.assertEqual(self.desktop.client_geometry(window), DESIGNED)
         self.doCleanups()
         self.assertNotIn("wayland", game.log().lower())
 
     def test_display_option(self):
         window, _ = self.show_game(["-display", self.desktop.env["DISPLAY"]], DISPLAY=None)
-        self.assertEqual(self.desktop.client_geometry(window)[2:], (281, 178))
+        self.assertEqual(self.desktop.client_geometry(window)[2:], DESIGNED[2:])
 
 
 if __name__ == "__main__":
