@@ -41,17 +41,17 @@ struct FakeMessageBoxes : platform::MessageBoxes {
     struct Shown {
         QWidget *parent;
         QString text;
-        platform::MessageStyle style;
+        platform::MessageIcon icon;
         QString title;
     };
     explicit FakeMessageBoxes(Log &log) : log(log) {}
     Log &log;
     std::vector<Shown> shown;
     std::function<void()> whileOpen; // runs while the box is open
-    void show(QWidget *parent, const QString &text, platform::MessageStyle style,
+    void show(QWidget *parent, const QString &text, platform::MessageIcon icon,
               const QString &title) override
     {
-        shown.push_back({parent, text, style, title});
+        shown.push_back({parent, text, icon, title});
         log.entries << QStringLiteral("message: ") + text;
         if (whileOpen)
             whileOpen();

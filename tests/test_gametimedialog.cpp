@@ -287,12 +287,15 @@ private slots:
     {
         QTest::addColumn<bool>("inDialog");
         QTest::addColumn<QString>("control");
-        for (int cell = 1; cell <= 16; ++cell)
-            QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(cell))) << false << QStringLiteral("Command%1").arg(cell);
+        for (int cell = 1; cell <= 16; ++cell) {
+            const QString name = QStringLiteral("Command%1").arg(cell);
+            QTest::newRow(qPrintable(name)) << false << name;
+        }
         for (const char *name : {"Command17", "Command18", "Label1"})
             QTest::newRow(name) << false << QString::fromLatin1(name);
         for (const char *name : {"Text1", "Command1", "Label1"})
-            QTest::newRow(qPrintable(QStringLiteral("Form3 %1").arg(QLatin1String(name)))) << true << QString::fromLatin1(name);
+            QTest::newRow(qPrintable(QStringLiteral("Form3 %1").arg(QLatin1String(name))))
+                << true << QString::fromLatin1(name);
     }
     void controlsAnswerOverTheirWholeRectangles()
     {
@@ -386,7 +389,7 @@ private slots:
             QCOMPARE(game.messageBoxes.shown[0].text,
                      kind == int(core::EntryKind::Missing) ? Missing : Wrong);
             QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
-            QCOMPARE(game.messageBoxes.shown[0].style, Information);
+            QCOMPARE(game.messageBoxes.shown[0].icon, Information);
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.Text1->text(), entry);
             QVERIFY(!form.isVisible());

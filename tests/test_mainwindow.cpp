@@ -748,12 +748,13 @@ private slots:
             timersRanUnderTheMessage = before->Timer1->isEnabled() && before->Timer2->isEnabled();
         };
         before->Timer1->tick();
-        QCOMPARE(game.log.entries, (QStringList{QStringLiteral("play"), QStringLiteral("message: Поздравляю! Вы победили!"),
+        QCOMPARE(game.log.entries, (QStringList{QStringLiteral("play"),
+                                                QStringLiteral("message: Поздравляю! Вы победили!"),
                                                 QStringLiteral("message closed")}));
         QCOMPARE(game.sound.played, QStringList{winSoundFile()});
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));
-        QCOMPARE(game.messageBoxes.shown[0].style, Information);
+        QCOMPARE(game.messageBoxes.shown[0].icon, Information);
         QVERIFY(timersRanUnderTheMessage);
         QVERIFY(!game.ended());
         QCOMPARE(game.board(), BlankBoard);

@@ -75,7 +75,7 @@ QByteArray monoWav(quint32 rate, const QByteArray &samples)
 // player reading the message would, so the sound can load and play.
 struct ReadingMessageBoxes : platform::MessageBoxes {
     int shown = 0;
-    void show(QWidget *, const QString &, platform::MessageStyle, const QString &) override
+    void show(QWidget *, const QString &, platform::MessageIcon, const QString &) override
     {
         ++shown;
         QTest::qWait(150);

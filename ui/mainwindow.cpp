@@ -139,13 +139,13 @@ void MainWindow::tileClick(int cell)
 void MainWindow::Command17_Click()
 {
     const bool untimed = Option1->isChecked();
-    layOutStartingLayout();
+    layOutAtRandom();
     if (untimed)
         return;
     timedStart();
 }
 
-void MainWindow::layOutStartingLayout()
+void MainWindow::layOutAtRandom()
 {
     m_services.random.seed(m_services.clock.secondsSinceMidnight());
     core::layOut(*this, core::layoutOffset(m_services.random.next()));
@@ -203,9 +203,9 @@ void MainWindow::Timer2_Timer()
         winHandling();
         return;
     }
-    const int t = core::countdownSeconds(Label1->text().toStdString()) - 1;
-    Label1->setText(QString::fromStdString(core::countdownText(t)));
-    if (t == 0)
+    const int secondsLeft = core::countdownSeconds(Label1->text().toStdString()) - 1;
+    Label1->setText(QString::fromStdString(core::countdownText(secondsLeft)));
+    if (secondsLeft == 0)
         m_guard.endProgram(0);
 }
 

@@ -69,7 +69,9 @@ private:
     void setText(int cell, const std::string &text) override;
 
     void tileClick(int cell);
-    void layOutStartingLayout();
+    // One of the three starting layouts, picked by the random source seeded
+    // with the time of day.
+    void layOutAtRandom();
     void timedStart();
     void winHandling();
 

@@ -117,7 +117,8 @@ void complain(const CommandLine &line, bool russian)
                          : "kvadrilo: option '%s' needs a value (see kvadrilo --help)\n";
         break;
     default:
-        format = russian ? "kvadrilo: лишний аргумент «%s»: игра принимает только параметры (справка: kvadrilo --help)\n"
+        format = russian ? "kvadrilo: лишний аргумент «%s»: игра принимает только параметры "
+                           "(справка: kvadrilo --help)\n"
                          : "kvadrilo: unexpected argument '%s': the game takes options only (see kvadrilo --help)\n";
         break;
     }

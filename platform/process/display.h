@@ -24,8 +24,9 @@ DisplayPlan planDisplay(const CommandLine &line);
 // Wayland alone asks for Wayland. On X11 the windows' pixels go over the
 // connection rather than through shared memory (QT_XCB_NO_MITSHM, unless the
 // player set it): each shared-memory paint brings an event that wakes the
-// program once more. Names the desktop entry the windows belong to. Until the toolkit has opened its display, a failure to open it ends
-// the program (exit code 1) with a one-line message instead of an abort;
+// program once more. Names the desktop entry the windows belong to. Until
+// the toolkit has opened its display, a failure to open it ends the program
+// (exit code 1) with a one-line message instead of an abort;
 // when the toolkit found no plugin for the platform (Wayland without
 // qt6-wayland), the message names the package to install.
 // Takes the scale factors that the game cannot be drawn at out of the

@@ -9,10 +9,10 @@ ModalGuard::ModalGuard(MessageBoxes &messageBoxes, ProgramEnd &programEnd)
 {
 }
 
-void ModalGuard::showMessage(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
+void ModalGuard::showMessage(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {
     ++m_openMessageBoxes;
-    m_messageBoxes.show(parent, text, style, title);
+    m_messageBoxes.show(parent, text, icon, title);
     --m_openMessageBoxes;
 }
 

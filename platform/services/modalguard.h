@@ -13,7 +13,7 @@ public:
     ModalGuard(MessageBoxes &messageBoxes, ProgramEnd &programEnd);
 
     // Shows a message box and returns when the player has closed it.
-    void showMessage(QWidget *parent, const QString &text, MessageStyle style, const QString &title);
+    void showMessage(QWidget *parent, const QString &text, MessageIcon icon, const QString &title);
 
     // Closes every window and ends the program.
     void endProgram(int exitCode);

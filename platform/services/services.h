@@ -26,14 +26,15 @@ public:
     virtual double next() = 0; // uniform, 0 <= value < 1
 };
 
-// Message box styles, as the program's calls give them.
-enum MessageStyle { Information = 64 };
+// The sign a message box shows beside its text: every box of the program
+// shows the information sign.
+enum MessageIcon { Information };
 
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // Modal: returns when the player has closed the box.
-    virtual void show(QWidget *parent, const QString &text, MessageStyle style,
+    virtual void show(QWidget *parent, const QString &text, MessageIcon icon,
                       const QString &title) = 0;
 };
 

@@ -26,10 +26,10 @@ public:
     {
     }
 
-    QString text(QAccessible::Text t) const override
+    QString text(QAccessible::Text kind) const override
     {
-        if (t != QAccessible::Name)
-            return QAccessibleWidget::text(t);
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
         const QString caption = button()->text();
         return caption.isEmpty() ? QString::fromUtf8(BlankButtonName) : caption;
     }

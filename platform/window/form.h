@@ -91,12 +91,22 @@ struct Control {
     }
     constexpr Control font(const Font &font) const { Control c = *this; c.definition.font = &font; return c; }
     constexpr Control tab(int index) const { Control c = *this; c.definition.tabIndex = index; return c; }
-    constexpr Control describedAs(const char *text) const { Control c = *this; c.definition.description = text; return c; }
+    constexpr Control describedAs(const char *text) const
+    {
+        Control c = *this;
+        c.definition.description = text;
+        return c;
+    }
     template <class T>
     Control labelFor(T *F::*control) const { Control c = *this; c.buddy = control; return c; }
     constexpr Control onClick(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
     constexpr Control onTimer(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
-    constexpr Control onDoubleClick(void (F::*handler)()) const { Control c = *this; c.doubleClickHandler = handler; return c; }
+    constexpr Control onDoubleClick(void (F::*handler)()) const
+    {
+        Control c = *this;
+        c.doubleClickHandler = handler;
+        return c;
+    }
 };
 
 template <class F>

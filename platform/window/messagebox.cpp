@@ -67,10 +67,10 @@ private:
 
 } // namespace
 
-void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
+void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {
-    const QMessageBox::Icon icon = style == Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    MessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    const QMessageBox::Icon sign = icon == Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    MessageBox box(sign, title, text, QMessageBox::NoButton, parent);
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and

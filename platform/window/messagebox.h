@@ -8,7 +8,7 @@ namespace platform {
 
 class QtMessageBoxes : public MessageBoxes {
 public:
-    void show(QWidget *parent, const QString &text, MessageStyle style, const QString &title) override;
+    void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) override;
 };
 
 } // namespace platform

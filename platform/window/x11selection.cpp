@@ -22,7 +22,7 @@ namespace {
 // How long a paste waits for the owner's text, all of it.
 constexpr int AnswerTime = 1000; // ms
 
-xcb_connection_t *connection()
+xcb_connection_t *x11Connection()
 {
     if (QGuiApplication::platformName() != u"xcb")
         return nullptr;
@@ -34,16 +34,16 @@ struct Atoms {
     xcb_atom_t clipboard, utf8String, text, incr, property;
 };
 
-const Atoms &atoms(xcb_connection_t *c)
+const Atoms &atoms(xcb_connection_t *connection)
 {
-    static const Atoms known = [c] {
+    static const Atoms known = [connection] {
         const char *const names[] = {"CLIPBOARD", "UTF8_STRING", "TEXT", "INCR", "KVADRILO_PASTE"};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
-            cookies[i] = xcb_intern_atom(c, false, std::strlen(names[i]), names[i]);
+            cookies[i] = xcb_intern_atom(connection, false, std::strlen(names[i]), names[i]);
         xcb_atom_t found[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i) {
-            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
             found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
         }
@@ -52,9 +52,9 @@ const Atoms &atoms(xcb_connection_t *c)
     return known;
 }
 
-xcb_atom_t selectionAtom(xcb_connection_t *c, QClipboard::Mode mode)
+xcb_atom_t selectionAtom(xcb_connection_t *connection, QClipboard::Mode mode)
 {
-    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atoms(c).clipboard;
+    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atoms(connection).clipboard;
 }
 
 // One paste: the owner is asked to put its text, in the first of the text
@@ -64,19 +64,19 @@ xcb_atom_t selectionAtom(xcb_connection_t *c, QClipboard::Mode mode)
 // them here before the toolkit sees them.
 class SelectionRead : public QObject, public QAbstractNativeEventFilter {
 public:
-    SelectionRead(xcb_connection_t *c, QClipboard::Mode mode, int maxBytes, QObject *context,
+    SelectionRead(xcb_connection_t *connection, QClipboard::Mode mode, int maxBytes, QObject *context,
                   std::function<void(const QString &)> done)
         : QObject(context)
-        , m_c(c)
-        , m_atoms(atoms(c))
-        , m_selection(selectionAtom(c, mode))
+        , m_connection(connection)
+        , m_atoms(atoms(connection))
+        , m_selection(selectionAtom(connection, mode))
         , m_maxBytes(maxBytes)
         , m_done(std::move(done))
-        , m_window(xcb_generate_id(c))
+        , m_window(xcb_generate_id(connection))
     {
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_create_window(c, 0, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_create_window(connection, 0, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         qGuiApp->installNativeEventFilter(this);
         QTimer::singleShot(AnswerTime, this, [this] { finish(false); });
@@ -85,8 +85,8 @@ public:
 
     ~SelectionRead() override
     {
-        xcb_destroy_window(m_c, m_window);
-        xcb_flush(m_c);
+        xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -124,9 +124,9 @@ public:
 private:
     void ask()
     {
-        xcb_convert_selection(m_c, m_window, m_selection, m_targets[m_target], m_atoms.property,
+        xcb_convert_selection(m_connection, m_window, m_selection, m_targets[m_target], m_atoms.property,
                               XCB_CURRENT_TIME);
-        xcb_flush(m_c);
+        xcb_flush(m_connection);
     }
 
     // Reads the property and deletes it, as the owner waits for.
@@ -134,7 +134,8 @@ private:
     {
         const uint32_t words = uint32_t(m_maxBytes - m_data.size() + 3) / 4;
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, true, m_window, m_atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+            m_connection,
+            xcb_get_property(m_connection, true, m_window, m_atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
             nullptr);
         if (!reply) {
             finish(false);
@@ -169,7 +170,7 @@ private:
         deleteLater();
     }
 
-    xcb_connection_t *const m_c;
+    xcb_connection_t *const m_connection;
     const Atoms &m_atoms;
     const xcb_atom_t m_selection;
     const int m_maxBytes;
@@ -188,16 +189,17 @@ private:
 
 bool onX11()
 {
-    return connection() != nullptr;
+    return x11Connection() != nullptr;
 }
 
 bool selectionHasOwner(QClipboard::Mode mode)
 {
-    xcb_connection_t *c = connection();
-    if (!c)
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return false;
     xcb_get_selection_owner_reply_t *reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom(c, mode)), nullptr);
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom(connection, mode)),
+                                      nullptr);
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
@@ -206,8 +208,8 @@ bool selectionHasOwner(QClipboard::Mode mode)
 void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context,
                    std::function<void(const QString &)> done)
 {
-    if (xcb_connection_t *c = connection())
-        new SelectionRead(c, mode, maxBytes, context, std::move(done));
+    if (xcb_connection_t *connection = x11Connection())
+        new SelectionRead(connection, mode, maxBytes, context, std::move(done));
 }
 
 } // namespace platform
