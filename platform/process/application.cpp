@@ -1,3 +1,5 @@
+// Setting up the application before its first window: names, icon, what
+// assistive technology is told, fonts and the toolkit's Russian texts.
 #include "application.h"
 
 #include "window/accessibility.h"

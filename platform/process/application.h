@@ -5,10 +5,12 @@ class QApplication;
 
 namespace platform {
 
-// Names the application and its version, sets the program's icon and the
-// toolkit's default font, brings in the program's own faces for the designed
-// fonts that the system lacks (see setUpFonts()), and loads the toolkit's
-// Russian texts.
+// Names the application and its version, keeps it running when its last
+// window closes (the program ends itself), sets the program's icon, installs
+// what assistive technology is told of the windows (setUpAccessibility()),
+// sets the toolkit's default font, brings in the program's own faces for the
+// designed fonts that the system lacks (see setUpFonts()), and loads the
+// toolkit's Russian texts.
 void setUpApplication(QApplication &app);
 
 } // namespace platform

@@ -1,3 +1,5 @@
+// Bringing in the faces the program carries, and the substitutes for the
+// designed fonts where a face is missing.
 #include "fonts.h"
 
 #include "services/paths.h"

@@ -1,3 +1,5 @@
+// Checking the toolkit's scale factors from the environment and dropping the
+// ones the game cannot be drawn at.
 #include "scale.h"
 
 #include <QByteArray>

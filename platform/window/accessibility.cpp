@@ -1,3 +1,5 @@
+// The accessible interfaces of the game's windows and push buttons, and the
+// name changes sent for them to assistive technology.
 #include "accessibility.h"
 
 #include "controls.h"

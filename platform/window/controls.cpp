@@ -1,3 +1,7 @@
+// The controls' behaviour: push buttons with a classic face that tell their
+// window of each new caption as it is drawn, option buttons that report a
+// double-click, labels with a drag icon, and the text box's paste that never
+// waits.
 #include "controls.h"
 
 #include "x11selection.h"

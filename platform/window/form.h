@@ -56,7 +56,7 @@ constexpr int NoTabStop = -1;
 struct ControlDefinition {
     const char *name;
     Place place{};
-    const char *text = ""; // the multimedia control's file name
+    const char *text = ""; // the caption; the multimedia control's file name
     Colour foreColour = DefaultColour;
     Colour backColour = DefaultColour;
     const Font *font = nullptr;
