@@ -1027,7 +1027,9 @@ def main():
     where.add_argument("--stage", help="the build installed into a folder of its own")
     where.add_argument("--prefix", help="the game as the system has it installed, under this"
                        " prefix (/usr for the Debian package)")
-    parser.add_argument("--bindir", default="bin")
+    # The folders under the prefix, as CMake installs the game (and as the
+    # Debian package has them).
+    parser.add_argument("--bindir", default="games")
     parser.add_argument("--datadir", default="share")
     parser.add_argument("--libdir", default="lib")
     parser.add_argument("--artifacts", help="folder for screenshots of failures")
