@@ -1023,16 +1023,50 @@ class SessionTestCase(unittest.TestCase):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--stage", required=True, help="the installed tree")
-    parser.add_argument("--bindir", default="bin")
+    where = parser.add_mutually_exclusive_group(required=True)
+    where.add_argument("--stage", help="the build installed into a folder of its own")
+    where.add_argument("--prefix", help="the game as the system has it installed, under this"
+                       " prefix (/usr for the Debian package)")
+    # The folders under the prefix, as CMake installs the game (and as the
+    # Debian package has them).
+    parser.add_argument("--bindir", default="games")
     parser.add_argument("--datadir", default="share")
     parser.add_argument("--libdir", default="lib")
     parser.add_argument("--artifacts", help="folder for screenshots of failures")
     options, rest = parser.parse_known_args()
-    options.program = os.path.join(options.stage, options.bindir, "kvadrilo")
-    options.sound_file = os.path.join(options.stage, options.datadir, "kvadrilo", SOUND_FILE)
+    installed = options.prefix or options.stage
+    options.program = os.path.join(installed, options.bindir, "kvadrilo")
+    options.sound_file = os.path.join(installed, options.datadir, "kvadrilo", SOUND_FILE)
+    if not os.access(options.program, os.X_OK):
+        parser.error("no program at " + options.program)
     SessionTestCase.options = options
+    if not options.prefix:
+        sys.exit(_run_tests(options, rest))
+    # The tests that change the game's files do so in copies of the stage:
+    # for an installed game, a stage of its own folders alone (not a copy of
+    # all /usr).
+    options.stage = tempfile.mkdtemp(prefix="kvadrilo-e2e-stage-")
+    try:
+        copy_game(options.prefix, options.stage, options)
+        code = _run_tests(options, rest)
+    finally:
+        shutil.rmtree(options.stage, ignore_errors=True)
+    sys.exit(code)
 
+
+def copy_game(prefix, destination, options):
+    """Copies what belongs to the game under prefix (its program, data and
+    sound module, which it finds from its own folder) to destination."""
+    os.makedirs(os.path.join(destination, options.bindir))
+    shutil.copy2(os.path.join(prefix, options.bindir, "kvadrilo"),
+                 os.path.join(destination, options.bindir))
+    for folder in (options.datadir, options.libdir):
+        shutil.copytree(os.path.join(prefix, folder, "kvadrilo"),
+                        os.path.join(destination, folder, "kvadrilo"), symlinks=True)
+
+
+def _run_tests(options, rest):
+    """Runs the test program's cases in one session: 0 when all passed."""
     # ctest ends a test that runs too long with SIGTERM: clean up all the
     # same. unittest takes any other exception for the case's failure and
     # goes on to the next case; KeyboardInterrupt ends the run.
@@ -1045,4 +1079,4 @@ def main():
         # warnings=False keeps the default filters: pyatspi warns of its own deprecations.
         run = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2,
                             warnings=False, exit=False)
-    sys.exit(0 if run.result.wasSuccessful() and run.result.testsRun > 0 else 1)
+    return 0 if run.result.wasSuccessful() and run.result.testsRun > 0 else 1

@@ -83,12 +83,16 @@ PATIENCE = 60
 def main():
     global BUILD_DIR, SOURCE_DIR, PROGRAM, CMAKE
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
+    # The tests of the program alone need no build tree: they also run
+    # the installed game (--program /usr/games/kvadrilo).
+    parser.add_argument("--build-dir")
+    parser.add_argument("--source-dir", default=os.path.normpath(os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)))
     parser.add_argument("--program", required=True)
     parser.add_argument("--cmake", default="cmake")
     args, rest = parser.parse_known_args()
-    BUILD_DIR, SOURCE_DIR, PROGRAM = args.build_dir, args.source_dir, args.program
+    BUILD_DIR, SOURCE_DIR = args.build_dir, args.source_dir
+    PROGRAM = os.path.abspath(args.program)
     CMAKE = args.cmake
     unittest.main(argv=[sys.argv[0], "-v"] + rest)
 
