@@ -206,8 +206,17 @@ private:
     void setTabOrder(std::vector<std::pair<int, QWidget *>> order);
     void focusFirst();
     void selectFirstOnceActive();
+    // Moves the window the least distance that brings its frame wholly onto
+    // its screen's available area, to the area's top left corner where it is
+    // larger; a window wholly on the area stays where it is.
+    void keepOnScreen();
+    void followScreen(QScreen *screen);
 
     unsigned m_flags;
+    // Shown and not yet drawn: the window manager's frame is known once the
+    // window is first drawn.
+    bool m_placeWhenDrawn = false;
+    QMetaObject::Connection m_screenShrinks;
     QWidget *m_firstInTabOrder = nullptr;
     bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;
