@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 
 namespace platform {
@@ -67,6 +68,10 @@ public:
     {
         applyPalette();
         applyFont();
+        // The message boxes' pictures: the toolkit's own, which a plain
+        // session finds no icon theme to replace, not a desktop's.
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
         app.installEventFilter(this);
     }
 

@@ -1,5 +1,6 @@
-// The windows' look on every desktop: the style's own colours and the
-// program's default font, whatever a platform theme hands the program.
+// The windows' look on every desktop: the toolkit's own colours and
+// pictures and the program's default font, whatever a platform theme hands
+// the program.
 #pragma once
 
 #include <QPalette>
@@ -15,7 +16,8 @@ QPalette defaultPalette();
 
 // Gives the application the toolkit's default palette and `font`, for every
 // kind of control, and gives them back whenever a platform theme (GNOME's,
-// KDE's colour scheme, qt6ct) changes them later.
+// KDE's colour scheme, qt6ct) changes them later; and the icon theme of a
+// plain session, so that message boxes keep the toolkit's pictures.
 void keepDesignedLook(QApplication &app, const QFont &font);
 
 } // namespace platform
