@@ -78,13 +78,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent()) {
-            if (event->type() == QEvent::ApplicationPaletteChange && !m_applying
-                && QApplication::palette() != m_palette)
+        if (watched == parent() && !m_applying) {
+            // A changed theme may have given kinds of control their own.
+            if (event->type() == QEvent::ThemeChange) {
                 applyPalette();
-            else if (event->type() == QEvent::ApplicationFontChange && !m_applying
-                     && QApplication::font() != m_font)
                 applyFont();
+            } else if (event->type() == QEvent::ApplicationPaletteChange && QApplication::palette() != m_palette) {
+                applyPalette();
+            } else if (event->type() == QEvent::ApplicationFontChange && QApplication::font() != m_font) {
+                applyFont();
+            }
         }
         return QObject::eventFilter(watched, event);
     }
