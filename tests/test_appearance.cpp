@@ -55,7 +55,6 @@ private slots:
         QTest::newRow("palette of the buttons") << 1;
         QTest::newRow("font") << 2;
         QTest::newRow("font of the push buttons") << 3;
-        QTest::newRow("theme changed") << 4;
     }
     void themeChangesAreUndone()
     {
@@ -71,13 +70,6 @@ private slots:
         case 1: QApplication::setPalette(dark(), "QAbstractButton"); break;
         case 2: QApplication::setFont(desktops); break;
         case 3: QApplication::setFont(desktops, "QPushButton"); break;
-        case 4: {
-            QApplication::setPalette(dark(), "QLabel");
-            QApplication::setFont(desktops, "QRadioButton");
-            QEvent themeChange(QEvent::ThemeChange);
-            QCoreApplication::sendEvent(qApp, &themeChange);
-            break;
-        }
         }
         QCoreApplication::processEvents();
         QPushButton push;

@@ -79,11 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == parent() && !m_applying) {
-            // A changed theme may have given kinds of control their own.
-            if (event->type() == QEvent::ThemeChange) {
-                applyPalette();
-                applyFont();
-            } else if (event->type() == QEvent::ApplicationPaletteChange && QApplication::palette() != m_palette) {
+            if (event->type() == QEvent::ApplicationPaletteChange && QApplication::palette() != m_palette) {
                 applyPalette();
             } else if (event->type() == QEvent::ApplicationFontChange && QApplication::font() != m_font) {
                 applyFont();
