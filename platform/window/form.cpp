@@ -304,6 +304,20 @@ void Form::changeEvent(QEvent *event)
             },
             Qt::QueuedConnection);
     }
+    // The title bar that the toolkit draws itself where the compositor
+    // draws none (Wayland) offers maximize on every window; a window
+    // without the box is put straight back. X11's window managers are left
+    // to the window's fixed size.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()
+        && !(windowFlags() & Qt::WindowMaximizeButtonHint) && QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMaximized())
+                    setWindowState(windowState() & ~Qt::WindowMaximized);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform
