@@ -196,6 +196,7 @@ void Form::showEvent(QShowEvent *event)
         focusFirst();
     if (!event->spontaneous()) {
         m_placeWhenDrawn = true;
+        m_placeWhenActive = true;
         if (QWindow *window = windowHandle()) {
             followScreen(window->screen());
             connect(window, &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
@@ -289,6 +290,10 @@ void Form::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selectWhenActive)
         selectFirstOnceActive();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_placeWhenActive) {
+        m_placeWhenActive = false;
+        QMetaObject::invokeMethod(this, &Form::keepOnScreen, Qt::QueuedConnection);
+    }
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.

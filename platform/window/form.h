@@ -213,9 +213,11 @@ private:
     void followScreen(QScreen *screen);
 
     unsigned m_flags;
-    // Shown and not yet drawn: the window manager's frame is known once the
-    // window is first drawn.
+    // Shown and not yet drawn, or not yet active: the window manager's frame
+    // is known by the time the window is first drawn, or at the latest when
+    // it first becomes active.
     bool m_placeWhenDrawn = false;
+    bool m_placeWhenActive = false;
     QMetaObject::Connection m_screenShrinks;
     QWidget *m_firstInTabOrder = nullptr;
     bool m_selectWhenActive = false;
