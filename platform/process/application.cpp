@@ -2,6 +2,7 @@
 // assistive technology is told, fonts and the toolkit's Russian texts.
 #include "application.h"
 
+#include "appearance.h"
 #include "window/accessibility.h"
 #include "fonts.h"
 #include "process/identity.h"
@@ -47,8 +48,9 @@ void setUpApplication(QApplication &app)
 
     // The toolkit's default font, for the push and option buttons and the
     // message boxes alike: small enough that every caption shows whole at
-    // its designed size.
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    // its designed size. It and the style's own colours stay, whatever the
+    // desktop's theme says.
+    keepDesignedLook(app, QFont(QStringLiteral("Liberation Sans"), 8));
 
     // Bringing in faces reads the whole font database, which drawing the
     // first text would read anyway: queued, it comes after the first window

@@ -125,6 +125,7 @@ bool prepareDisplay(const CommandLine &line)
         break;
     }
     dropUnusableScaleFactors();
+    keepFontsAtControlsDpi();
     // On X11 every paint through shared memory brings a completion event
     // that wakes the program once more; the windows are small enough to
     // send their pixels over the connection instead, so a game at rest

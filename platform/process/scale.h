@@ -29,4 +29,10 @@ bool isUsableScreenScaleFactors(const QByteArray &value);
 // toolkit starts as it would without it. An empty variable counts as unset.
 void dropUnusableScaleFactors();
 
+// With the toolkit's scaling switched off (QT_ENABLE_HIGHDPI_SCALING=0) the
+// controls keep their pixel sizes while a font DPI (Xft.dpi, say) would still
+// grow the fonts out of them: fonts are then drawn at 96 dpi, as the
+// controls are (QT_FONT_DPI, unless it is set already).
+void keepFontsAtControlsDpi();
+
 } // namespace platform

@@ -33,6 +33,15 @@ void PushButton::setFaceColour(const QColor &colour)
     update();
 }
 
+namespace {
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
 QEvent::Type captionShownEvent()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -75,6 +84,17 @@ void PushButton::paintEvent(QPaintEvent *)
     }
 }
 
+// The toolkit's GNOME theme counts Return and Enter among the keys that
+// press the focused button; the window's default button takes them instead.
+void PushButton::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(event) && !isDefault()) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 OptionButton::OptionButton(QWidget *parent)
     : QRadioButton(parent)
 {
@@ -88,6 +108,15 @@ bool OptionButton::hitButton(const QPoint &pos) const
 {
     // The toolkit counts only the indicator and the caption's box.
     return rect().contains(pos);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(event)) {
+        event->ignore();
+        return;
+    }
+    QRadioButton::keyPressEvent(event);
 }
 
 void OptionButton::mousePressEvent(QMouseEvent *event)

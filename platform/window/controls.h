@@ -28,6 +28,8 @@ QEvent::Type captionShownEvent();
 // A push button; given a face colour it is drawn as a raised solid panel.
 // Its focus shows as a dotted rectangle inside the face once the player has
 // moved the focus with the keyboard in its window, as on classic desktops.
+// Enter clicks it only when it is its window's default button; otherwise the
+// key goes on to the window, whatever keys the desktop says press buttons.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QColor m_face;
@@ -50,7 +53,7 @@ private:
 // first click, when that selects the button, and then doubleClicked(), with the button selected whatever became of its
 // first click (released beside it, say); its second release does nothing.
 // A double-click whose first press was not on this button is an ordinary
-// click.
+// click. Enter goes on to the window (the space bar selects the button).
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
@@ -62,6 +65,7 @@ signals:
 
 protected:
     bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

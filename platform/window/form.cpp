@@ -8,7 +8,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -191,10 +194,44 @@ void Form::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_flags & FocusFirstOnShow)
         focusFirst();
+    if (!event->spontaneous()) {
+        m_placeWhenDrawn = true;
+        m_placeWhenActive = true;
+        if (QWindow *window = windowHandle()) {
+            followScreen(window->screen());
+            connect(window, &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
+        }
+    }
+}
+
+void Form::followScreen(QScreen *screen)
+{
+    disconnect(m_screenShrinks);
+    if (screen)
+        m_screenShrinks = connect(screen, &QScreen::availableGeometryChanged, this, &Form::keepOnScreen);
+}
+
+void Form::keepOnScreen()
+{
+    // Wayland gives windows no places of their own.
+    if (!isVisible() || !screen() || QGuiApplication::platformName() == QLatin1String("wayland"))
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    QPoint to = frame.topLeft();
+    to.setX(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    to.setY(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    move(to);
 }
 
 bool Form::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && m_placeWhenDrawn) {
+        m_placeWhenDrawn = false;
+        QMetaObject::invokeMethod(this, &Form::keepOnScreen, Qt::QueuedConnection);
+    }
     // A message box over the window has closed; the window becomes active
     // again after this.
     if (event->type() == QEvent::WindowUnblocked && (m_flags & FocusFirstAfterMessage))
@@ -253,6 +290,10 @@ void Form::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selectWhenActive)
         selectFirstOnceActive();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_placeWhenActive) {
+        m_placeWhenActive = false;
+        QMetaObject::invokeMethod(this, &Form::keepOnScreen, Qt::QueuedConnection);
+    }
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.
@@ -265,6 +306,20 @@ void Form::changeEvent(QEvent *event)
                     setWindowState(windowState() & ~Qt::WindowMinimized);
                     activateWindow();
                 }
+            },
+            Qt::QueuedConnection);
+    }
+    // The title bar that the toolkit draws itself where the compositor
+    // draws none (Wayland) offers maximize on every window; a window
+    // without the box is put straight back. X11's window managers are left
+    // to the window's fixed size.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()
+        && !(windowFlags() & Qt::WindowMaximizeButtonHint) && QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMaximized())
+                    setWindowState(windowState() & ~Qt::WindowMaximized);
             },
             Qt::QueuedConnection);
     }

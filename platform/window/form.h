@@ -216,8 +216,19 @@ private:
     void setTabOrder(std::vector<std::pair<int, QWidget *>> order);
     void focusFirst();
     void selectFirstOnceActive();
+    // Moves the window the least distance that brings its frame wholly onto
+    // its screen's available area, to the area's top left corner where it is
+    // larger; a window wholly on the area stays where it is.
+    void keepOnScreen();
+    void followScreen(QScreen *screen);
 
     unsigned m_flags;
+    // Shown and not yet drawn, or not yet active: the window manager's frame
+    // is known by the time the window is first drawn, or at the latest when
+    // it first becomes active.
+    bool m_placeWhenDrawn = false;
+    bool m_placeWhenActive = false;
+    QMetaObject::Connection m_screenShrinks;
     QWidget *m_firstInTabOrder = nullptr;
     bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;

@@ -198,7 +198,7 @@ class ScaleFactorTest(StartTestCase):
                 game = self.start_game_with(**{variable: value})
                 xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
                 harness.wait_for("the window at its place",
-                                 lambda: self.session.client_geometry(xid) == scaled(MAIN_CLIENT, factor),
+                                 lambda: self.at_place(xid, scaled(MAIN_CLIENT, factor), factor),
                                  timeout=5)
                 said = self.lines_naming(game, variable)
                 if refused:
@@ -207,6 +207,24 @@ class ScaleFactorTest(StartTestCase):
                 else:
                     self.assertEqual(said, [])
                 self.assertEndsOnEsc(game, xid)
+
+    def at_place(self, xid, client, factor):
+        """Whether the window's client area is at this place, or where its
+        frame is brought the least distance to lie wholly on the screen (at
+        twice the size the designed place runs off a 1024 × 768 screen):
+        there to a pixel of the toolkit's rounding of scaled places."""
+        x, y, width, height = client
+        left, right, top, bottom = self.session.frame_extents(xid)
+        screen_width, screen_height = self.session.screen
+        frame_width, frame_height = width + left + right, height + top + bottom
+        frame_x = max(0, min(x - left, screen_width - frame_width))
+        frame_y = max(0, min(y - top, screen_height - frame_height))
+        seen_x, seen_y, seen_width, seen_height = self.session.client_geometry(xid)
+        slack = math.ceil(factor) - 1 if (frame_x, frame_y) != (x - left, y - top) else 0
+        return ((seen_width, seen_height) == (width, height)
+                and abs(seen_x - left - frame_x) <= slack and abs(seen_y - top - frame_y) <= slack
+                and seen_x - left >= 0 and seen_y - top >= 0
+                and seen_x - left + frame_width <= screen_width and seen_y - top + frame_height <= screen_height)
 
     def start_game_with(self, **environment):
         game = self.session.start_game(self.options.program, **environment)

@@ -1,0 +1,122 @@
+#include "appearance.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+
+namespace platform {
+
+namespace {
+
+// The kinds of control that a platform theme may give colours or fonts of
+// their own (the toolkit's lists); a plain session gives them none.
+constexpr const char *PaletteClasses[] = {
+    "QToolButton", "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar", "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit", "QTextControl",
+    "QLineEdit",
+};
+constexpr const char *FontClasses[] = {
+    "QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel", "QTipLabel", "QTitleBar", "QStatusBar",
+    "QMdiSubWindowTitleBar", "QDockWidgetTitle", "QPushButton", "QCheckBox", "QRadioButton", "QToolButton",
+    "QAbstractItemView", "QListView", "QHeaderView", "QListBox", "QComboMenuItem", "QComboLineEdit",
+    "QSmallFont", "QMiniFont",
+};
+
+// The toolkit's own light colours, which a session without a platform theme
+// gives every program, role by role (QPalette::ColorRole's order) for the
+// active, disabled and inactive groups. The style's standard palette is no
+// help: it copies the desktop's.
+constexpr QRgb DefaultColours[3][21] = {
+    {0xff000000, 0xffefefef, 0xffffffff, 0xffcacaca, 0xff9f9f9f, 0xffb8b8b8, 0xff000000, 0xffffffff, 0xff000000,
+     0xffffffff, 0xffefefef, 0xff767676, 0xff308cc6, 0xffffffff, 0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000,
+     0xffffffdc, 0xff000000, 0x80000000},
+    {0xffbebebe, 0xffefefef, 0xffffffff, 0xffcacaca, 0xffbebebe, 0xffb8b8b8, 0xffbebebe, 0xffffffff, 0xffbebebe,
+     0xffefefef, 0xffefefef, 0xffb1b1b1, 0xff919191, 0xffffffff, 0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000,
+     0xffffffdc, 0xff000000, 0x80000000},
+    {0xff000000, 0xffefefef, 0xffffffff, 0xffcacaca, 0xff9f9f9f, 0xffb8b8b8, 0xff000000, 0xffffffff, 0xff000000,
+     0xffffffff, 0xffefefef, 0xff767676, 0xff308cc6, 0xffffffff, 0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000,
+     0xffffffdc, 0xff000000, 0x80000000},
+};
+
+} // namespace
+
+QPalette defaultPalette()
+{
+    // Every role of every group is set, so that none falls back on a theme's.
+    QPalette palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            // A role newer than the table (the accent) is the highlight.
+            const int known = role < 21 ? role : int(QPalette::Highlight);
+            palette.setColor(QPalette::ColorGroup(group), QPalette::ColorRole(role),
+                             QColor::fromRgba(DefaultColours[group][known]));
+        }
+    }
+    return palette;
+}
+
+namespace {
+
+class DesignedLook : public QObject {
+public:
+    DesignedLook(QApplication &app, const QFont &font)
+        : QObject(&app)
+        , m_palette(defaultPalette())
+        , m_font(font)
+    {
+        applyPalette();
+        applyFont();
+        // The message boxes' pictures: the toolkit's own, which a plain
+        // session finds no icon theme to replace, not a desktop's.
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        app.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && !m_applying) {
+            if (event->type() == QEvent::ApplicationPaletteChange && QApplication::palette() != m_palette) {
+                applyPalette();
+            } else if (event->type() == QEvent::ApplicationFontChange && QApplication::font() != m_font) {
+                applyFont();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void applyPalette()
+    {
+        m_applying = true;
+        QApplication::setPalette(m_palette);
+        for (const char *name : PaletteClasses)
+            QApplication::setPalette(m_palette, name);
+        m_applying = false;
+    }
+
+    void applyFont()
+    {
+        m_applying = true;
+        QApplication::setFont(m_font);
+        for (const char *name : FontClasses)
+            QApplication::setFont(m_font, name);
+        m_applying = false;
+    }
+
+    const QPalette m_palette;
+    const QFont m_font;
+    bool m_applying = false;
+};
+
+} // namespace
+
+void keepDesignedLook(QApplication &app, const QFont &font)
+{
+    new DesignedLook(app, font);
+}
+
+} // namespace platform

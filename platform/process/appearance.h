@@ -1,0 +1,23 @@
+// The windows' look on every desktop: the toolkit's own colours and
+// pictures and the program's default font, whatever a platform theme hands
+// the program.
+#pragma once
+
+#include <QPalette>
+
+class QApplication;
+class QFont;
+
+namespace platform {
+
+// The toolkit's default colours, as a session without a desktop theme has
+// them.
+QPalette defaultPalette();
+
+// Gives the application the toolkit's default palette and `font`, for every
+// kind of control, and gives them back whenever a platform theme (GNOME's,
+// KDE's colour scheme, qt6ct) changes them later; and the icon theme of a
+// plain session, so that message boxes keep the toolkit's pictures.
+void keepDesignedLook(QApplication &app, const QFont &font);
+
+} // namespace platform

@@ -1,0 +1,125 @@
+// The look the game keeps on every desktop: the toolkit's default colours
+// and the program's font against a platform theme's, and fonts at 96 dpi
+// where the toolkit does not scale.
+#include "process/appearance.h"
+#include "process/scale.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+const QFont Designed(QStringLiteral("Liberation Sans"), 8);
+
+QPalette dark()
+{
+    QPalette palette(QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    return palette;
+}
+
+} // namespace
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs before keepDesignedLook(): offscreen, with no desktop theme, the
+    // toolkit's palette is its default one.
+    void defaultPaletteIsTheToolkits()
+    {
+        const QPalette toolkit = QApplication::palette();
+        const QPalette designed = platform::defaultPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = QPalette::ColorGroup(group);
+                const auto r = QPalette::ColorRole(role);
+                QVERIFY2(designed.color(g, r).rgba() == toolkit.color(g, r).rgba(),
+                         qPrintable(QStringLiteral("group %1, role %2: %3, the toolkit's %4")
+                                        .arg(group).arg(role)
+                                        .arg(designed.color(g, r).name(QColor::HexArgb),
+                                             toolkit.color(g, r).name(QColor::HexArgb))));
+            }
+        }
+    }
+
+    // What a platform theme does to the application after start-up, and
+    // the controls made afterwards.
+    void themeChangesAreUndone_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("palette") << 0;
+        QTest::newRow("palette of the buttons") << 1;
+        QTest::newRow("font") << 2;
+        QTest::newRow("font of the push buttons") << 3;
+    }
+    void themeChangesAreUndone()
+    {
+        static bool set = false;
+        if (!set) {
+            platform::keepDesignedLook(*qApp, Designed);
+            set = true;
+        }
+        QFETCH(int, change);
+        const QFont desktops(QStringLiteral("DejaVu Sans"), 12);
+        switch (change) {
+        case 0: QApplication::setPalette(dark()); break;
+        case 1: QApplication::setPalette(dark(), "QAbstractButton"); break;
+        case 2: QApplication::setFont(desktops); break;
+        case 3: QApplication::setFont(desktops, "QPushButton"); break;
+        }
+        QCoreApplication::processEvents();
+        QPushButton push;
+        QRadioButton option;
+        QLabel label;
+        for (QWidget *control : {static_cast<QWidget *>(&push), static_cast<QWidget *>(&option),
+                                 static_cast<QWidget *>(&label)}) {
+            const char *kind = control->metaObject()->className();
+            QVERIFY2(control->palette().color(QPalette::Window) == QColor(0xef, 0xef, 0xef), kind);
+            QVERIFY2(control->palette().color(QPalette::WindowText) == Qt::black, kind);
+            QVERIFY2(control->palette().color(QPalette::ButtonText) == Qt::black, kind);
+            QCOMPARE(control->font().family(), Designed.family());
+            QCOMPARE(control->font().pointSizeF(), Designed.pointSizeF());
+        }
+    }
+
+    // QT_ENABLE_HIGHDPI_SCALING, QT_FONT_DPI before, QT_FONT_DPI after
+    // (empty: unset).
+    void fontDpi_data()
+    {
+        QTest::addColumn<QByteArray>("scaling");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("scaling on by default") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("scaling on") << QByteArray("1") << QByteArray() << QByteArray();
+        QTest::newRow("scaling off") << QByteArray("0") << QByteArray() << QByteArray("96");
+        QTest::newRow("scaling off, DPI of the user's") << QByteArray("0") << QByteArray("120")
+                                                        << QByteArray("120");
+        QTest::newRow("not a number: on, as the toolkit reads it") << QByteArray("no") << QByteArray()
+                                                                   << QByteArray();
+    }
+    void fontDpi()
+    {
+        QFETCH(QByteArray, scaling);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const auto set = [](const char *name, const QByteArray &value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("QT_ENABLE_HIGHDPI_SCALING", scaling);
+        set("QT_FONT_DPI", before);
+        platform::keepFontsAtControlsDpi();
+        QCOMPARE(qgetenv("QT_FONT_DPI"), after);
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        qunsetenv("QT_FONT_DPI");
+    }
+};
+
+QTEST_MAIN(TestAppearance)
+#include "test_appearance.moc"
