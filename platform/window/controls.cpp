@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,11 +15,40 @@
 
 namespace platform {
 
+namespace {
+
+#include "clock-16.xpm"
+#include "clock-32.xpm"
+#include "lightbulb-16.xpm"
+#include "lightbulb-32.xpm"
+
+} // namespace
+
 QPixmap picture(const QString &name)
 {
-    QImageReader reader(QStringLiteral(":/icons/%1.xpm").arg(name), "XPM");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    static const struct {
+        const char *name;
+        const char *const *xpm;
+    } pictures[] = {
+        {"clock-16", clock_16_xpm},
+        {"clock-32", clock_32_xpm},
+        {"lightbulb-16", lightbulb_16_xpm},
+        {"lightbulb-32", lightbulb_32_xpm},
+    };
+    for (const auto &entry : pictures) {
+        if (name == QLatin1String(entry.name))
+            return QPixmap(entry.xpm);
+    }
+    return QPixmap();
+}
+
+QPixmap enlarged(const QPixmap &designed, int ratio)
+{
+    if (ratio <= 1)
+        return designed;
+    QPixmap result = designed.scaled(designed.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    result.setDevicePixelRatio(ratio);
+    return result;
 }
 
 void PushButton::setFaceColour(const QColor &colour)

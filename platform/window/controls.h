@@ -15,9 +15,13 @@
 
 namespace platform {
 
-// One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
-// read without asking every image plugin whether it knows the format.
+// One of the game's XPM pictures (data/icons/NAME.xpm), compiled into the
+// program and read without the image plugins; null for an unknown name.
 QPixmap picture(const QString &name);
+
+// The picture enlarged pixel for pixel `ratio` times, for a screen `ratio`
+// times as dense: as sharp as the pixel art, and just as large to the eye.
+QPixmap enlarged(const QPixmap &designed, int ratio);
 
 // The event a push button sends its window when it draws a caption other
 // than the one it drew before. Whatever road the caption took (this class,

@@ -138,12 +138,7 @@ Label *Form::create(const ControlDefinition &definition, Label *)
     if (definition.flags & DragClock) {
         // On a dense screen the picture is enlarged pixel for pixel, so the
         // pointer stays as sharp as the pixel art.
-        const int ratio = qCeil(devicePixelRatioF());
-        QPixmap clock = picture(QStringLiteral("clock-32"));
-        if (ratio > 1) {
-            clock = clock.scaled(clock.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            clock.setDevicePixelRatio(ratio);
-        }
+        const QPixmap clock = enlarged(picture(QStringLiteral("clock-32")), qCeil(devicePixelRatioF()));
         label->setDragIcon(QCursor(clock, 16, 16));
     }
     return label;
