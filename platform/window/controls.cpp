@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QtMath>
 #include <qdrawutil.h>
 
 namespace platform {
@@ -57,6 +58,12 @@ void PushButton::setFaceColour(const QColor &colour)
     update();
 }
 
+void PushButton::setCaptionColour(const QColor &colour)
+{
+    m_caption = colour;
+    update();
+}
+
 QEvent::Type captionShownEvent()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -75,10 +82,13 @@ void PushButton::paintEvent(QPaintEvent *)
     if (m_face.isValid()) {
         // A solid face in the button's own colour with a classic raised
         // edge; the style's buttons would tint and shade it instead.
+        // The edge's inner line is drawn in the face's colour.
         const QBrush face(m_face);
-        qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
+        QPalette edge = palette();
+        edge.setColor(QPalette::Button, m_face);
+        qDrawWinButton(&painter, rect(), edge, isDown(), &face);
         inner = rect().adjusted(3, 3, -3, -3).translated(isDown() ? QPoint(1, 1) : QPoint());
-        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.setPen(m_caption.isValid() ? m_caption : palette().color(QPalette::ButtonText));
         painter.drawText(inner, Qt::AlignCenter, text());
     } else {
         // The style's own focus mark is left out for the dotted one.
@@ -174,23 +184,28 @@ void Label::paintEvent(QPaintEvent *event)
     }
 }
 
-void Label::setDragIcon(const QCursor &cursor)
+void Label::setDragIcon(const QString &pictureName)
 {
-    m_dragCursor = cursor;
-    m_hasDragIcon = true;
+    m_dragPicture = pictureName;
+    m_dragCursor.reset();
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
 {
-    if (m_hasDragIcon && event->button() == Qt::LeftButton)
-        setCursor(m_dragCursor);
+    if (hasDragIcon() && event->button() == Qt::LeftButton) {
+        // On a dense screen the picture is enlarged pixel for pixel, so the
+        // pointer stays as sharp as the pixel art.
+        if (!m_dragCursor)
+            m_dragCursor = QCursor(enlarged(platform::picture(m_dragPicture), qCeil(devicePixelRatioF())), 16, 16);
+        setCursor(*m_dragCursor);
+    }
     QLabel::mousePressEvent(event);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     // A drop changes nothing: the label stays where it is.
-    if (m_hasDragIcon && event->button() == Qt::LeftButton)
+    if (hasDragIcon() && event->button() == Qt::LeftButton)
         unsetCursor();
     QLabel::mouseReleaseEvent(event);
 }

@@ -13,6 +13,8 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <optional>
+
 namespace platform {
 
 // One of the game's XPM pictures (data/icons/NAME.xpm), compiled into the
@@ -29,14 +31,18 @@ QPixmap enlarged(const QPixmap &designed, int ratio);
 // changed, so a window learns of each new caption.
 QEvent::Type captionShownEvent();
 
-// A push button; given a face colour it is drawn as a raised solid panel.
-// Its focus shows as a dotted rectangle inside the face once the player has
+// A push button; given a face colour it is drawn as a raised solid panel,
+// its caption in the caption colour if it has one, else the palette's. The
+// colours are the button's own, not a palette of its own: sixteen tiles
+// keep no sixteen palettes, and follow the application's for the rest. Its
+// focus shows as a dotted rectangle inside the face once the player has
 // moved the focus with the keyboard in its window, as on classic desktops.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
     void setFaceColour(const QColor &colour);
+    void setCaptionColour(const QColor &colour);
     bool showsFocus() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
 protected:
@@ -44,6 +50,7 @@ protected:
 
 private:
     QColor m_face;
+    QColor m_caption;
     QString m_drawnCaption;
 };
 
@@ -73,9 +80,10 @@ private:
     quint64 m_lastPress = 0; // time stamp of the last press on this button
 };
 
-// A label, optionally with a black one-pixel border. With a drag icon,
-// pressing the mouse on it shows the icon as the pointer until the button is
-// released, and nothing else happens. Like the classic windowless label it
+// A label, optionally with a black one-pixel border. With a drag icon (one
+// of the designed pictures, 32 pixels, made into a pointer at the first
+// press), pressing the mouse on it shows the icon as the pointer until the
+// button is released, and nothing else happens. Like the classic windowless label it
 // lies under the window's other controls: where it overlaps a button or the
 // text box, they are drawn over it and take the mouse.
 class Label : public QLabel {
@@ -84,8 +92,8 @@ public:
     Label(const QString &text, QWidget *parent);
     void setSingleBorder(bool border);
     bool hasSingleBorder() const { return m_border; }
-    void setDragIcon(const QCursor &cursor);
-    bool hasDragIcon() const { return m_hasDragIcon; }
+    void setDragIcon(const QString &pictureName);
+    bool hasDragIcon() const { return !m_dragPicture.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,8 +101,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QCursor m_dragCursor;
-    bool m_hasDragIcon = false;
+    QString m_dragPicture;
+    std::optional<QCursor> m_dragCursor;
     bool m_border = false;
 };
 

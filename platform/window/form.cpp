@@ -8,8 +8,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPixmap>
-#include <QtMath>
 
 #include <algorithm>
 #include <vector>
@@ -108,10 +106,14 @@ void Form::setUp(QWidget *widget, const ControlDefinition &definition)
 PushButton *Form::create(const ControlDefinition &definition, PushButton *)
 {
     auto *button = new PushButton(QString::fromUtf8(definition.text), this);
-    if (definition.backColour != DefaultColour)
+    if (definition.backColour != DefaultColour) {
+        // The button draws its face and caption itself, in its own colours.
         button->setFaceColour(colour(definition.backColour));
-    setColours(button, definition, QPalette::ButtonText, QPalette::Button);
-    button->setAutoFillBackground(false);
+        if (definition.foreColour != DefaultColour)
+            button->setCaptionColour(colour(definition.foreColour));
+    } else {
+        setColours(button, definition, QPalette::ButtonText, QPalette::Button);
+    }
     button->setDefault(definition.flags & DefaultButton);
     if (definition.flags & DefaultButton)
         m_defaultButton = button;
@@ -135,12 +137,8 @@ Label *Form::create(const ControlDefinition &definition, Label *)
     label->setSingleBorder(definition.flags & SingleBorder);
     if (definition.flags & Centred)
         label->setAlignment(Qt::AlignCenter);
-    if (definition.flags & DragClock) {
-        // On a dense screen the picture is enlarged pixel for pixel, so the
-        // pointer stays as sharp as the pixel art.
-        const QPixmap clock = enlarged(picture(QStringLiteral("clock-32")), qCeil(devicePixelRatioF()));
-        label->setDragIcon(QCursor(clock, 16, 16));
-    }
+    if (definition.flags & DragClock)
+        label->setDragIcon(QStringLiteral("clock-32"));
     return label;
 }
 
