@@ -26,9 +26,9 @@ namespace {
 // doubled pixel for pixel for screens at twice the density. They are drawn
 // when asked for and not kept: the window system reads the icon once per
 // window. The choice is the toolkit's for an icon of these four pixmaps: the
-// density nearest the one asked for and not below it where there is one,
-// then the smallest picture at least as large as the size asked for (else
-// the largest), made smaller to fit but never larger.
+// density nearest the one asked for (the lower of two as near), then the
+// smallest picture at least as large as the size asked for (else the
+// largest), made smaller to fit but never larger.
 class ProgramIconEngine : public QIconEngine {
 public:
     QIconEngine *clone() const override { return new ProgramIconEngine; }
@@ -53,7 +53,7 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        const int ratio = scale > 1.0 ? 2 : 1;
+        const int ratio = scale > 1.5 ? 2 : 1;
         const int side = designedSide(size, ratio);
         QPixmap result = enlarged(picture(side == 16 ? QStringLiteral("lightbulb-16")
                                                      : QStringLiteral("lightbulb-32")),

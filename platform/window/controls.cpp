@@ -81,8 +81,8 @@ void PushButton::paintEvent(QPaintEvent *)
     QRect inner;
     if (m_face.isValid()) {
         // A solid face in the button's own colour with a classic raised
-        // edge; the style's buttons would tint and shade it instead.
-        // The edge's inner line is drawn in the face's colour.
+        // edge, whose inner line is the face's colour too; the style's
+        // buttons would tint and shade it instead.
         const QBrush face(m_face);
         QPalette edge = palette();
         edge.setColor(QPalette::Button, m_face);
