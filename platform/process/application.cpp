@@ -14,6 +14,7 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTranslator>
@@ -102,6 +103,11 @@ void setUpApplication(QApplication &app)
     QCoreApplication::setApplicationVersion(QLatin1String(identity::Version));
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(new ProgramIconEngine));
+    // The style keeps a picture of each control face it draws, to draw it
+    // again faster: 10 KB for each push button. These windows are drawn
+    // once and seldom again, so nothing of a kilobyte or more is kept; what
+    // is drawn stays the same.
+    QPixmapCache::setCacheLimit(0);
     setUpAccessibility();
 
     // The toolkit's default font, for the push and option buttons and the
