@@ -174,9 +174,36 @@ void Label::setSingleBorder(bool border)
     update();
 }
 
+void Label::setColours(const QColor &text, const QColor &ground)
+{
+    m_text = text;
+    m_ground = ground;
+    update();
+}
+
 void Label::paintEvent(QPaintEvent *event)
 {
-    QLabel::paintEvent(event);
+    if (!m_text.isValid() && !m_ground.isValid()) {
+        QLabel::paintEvent(event);
+    } else {
+        QPainter painter(this);
+        if (m_ground.isValid())
+            painter.fillRect(rect(), m_ground);
+        QStyleOption option;
+        option.initFrom(this);
+        if (m_text.isValid())
+            option.palette.setColor(foregroundRole(), m_text);
+        const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        int flags = int(QStyle::visualAlignment(direction, alignment()))
+            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        if (buddy() && text().contains(u'&')) {
+            flags |= Qt::TextShowMnemonic;
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+                flags |= Qt::TextHideMnemonic;
+        }
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
+                              foregroundRole());
+    }
     if (m_border) {
         QPainter painter(this);
         painter.setPen(Qt::black);

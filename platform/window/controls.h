@@ -85,7 +85,10 @@ private:
 // press), pressing the mouse on it shows the icon as the pointer until the
 // button is released, and nothing else happens. Like the classic windowless label it
 // lies under the window's other controls: where it overlaps a button or the
-// text box, they are drawn over it and take the mouse.
+// text box, they are drawn over it and take the mouse. Its own text and
+// ground colours, if given, are the label's, not a palette of its own: it
+// draws its plain text as the toolkit's label does, in its text colour, on
+// its ground.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -94,6 +97,8 @@ public:
     bool hasSingleBorder() const { return m_border; }
     void setDragIcon(const QString &pictureName);
     bool hasDragIcon() const { return !m_dragPicture.isEmpty(); }
+    // Invalid colours leave the palette's.
+    void setColours(const QColor &text, const QColor &ground);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -101,6 +106,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QColor m_text;
+    QColor m_ground;
     QString m_dragPicture;
     std::optional<QCursor> m_dragCursor;
     bool m_border = false;

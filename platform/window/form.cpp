@@ -133,7 +133,8 @@ OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
 Label *Form::create(const ControlDefinition &definition, Label *)
 {
     auto *label = new Label(QString::fromUtf8(definition.text), this);
-    setColours(label, definition, QPalette::WindowText, QPalette::Window);
+    label->setColours(definition.foreColour != DefaultColour ? colour(definition.foreColour) : QColor(),
+                      definition.backColour != DefaultColour ? colour(definition.backColour) : QColor());
     label->setSingleBorder(definition.flags & SingleBorder);
     if (definition.flags & Centred)
         label->setAlignment(Qt::AlignCenter);
