@@ -10,8 +10,13 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // One heap for all threads: the toolkit's few threads allocate little,
+    // and each would otherwise hold its own heap's pages.
+    mallopt(M_ARENA_MAX, 1);
     const platform::CommandLine line = platform::readCommandLine(argc, argv);
     if (const int answered = platform::answerCommandLine(line); answered >= 0)
         return answered;

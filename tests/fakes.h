@@ -10,8 +10,10 @@
 #include "services/paths.h"
 #include "services/services.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -156,6 +158,18 @@ struct GameWithRealMessageBoxes : RealServices, Game {
 inline QString winSoundFile()
 {
     return platform::dataDirectory() + QStringLiteral("/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
+}
+
+// How many pixels of the control, drawn, are exactly this colour.
+inline int pixelsIn(QWidget *control, const QColor &colour)
+{
+    const QImage image = control->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    }
+    return count;
 }
 
 inline const QString SolvedBoard = QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 _");

@@ -200,7 +200,9 @@ private slots:
         const QString sans = QStringLiteral("Liberation Sans");
         QTest::newRow("bold missing") << "missing" << bold << ComicRelief;
         QTest::newRow("bold empty") << "empty" << bold << ComicRelief;
-        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold << ComicRelief;
+        // Registered, the bold face keeps the regular one out, but cannot
+        // draw: the labels are drawn in the stand-in for a missing face.
+        QTest::newRow("bold cut in its letters") << "cut in its letters" << bold << sans;
         QTest::newRow("bold cut at its end") << "cut at its end" << bold << ComicRelief;
         QTest::newRow("bold not a font") << "not a font" << bold << ComicRelief;
         QTest::newRow("bold a named pipe") << "a named pipe" << bold << ComicRelief;

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(dialog.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
         QCOMPARE(dialog.Text1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         QCOMPARE(dialog.Label1->font().pointSizeF(), 15.75);
-        QCOMPARE(dialog.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY2(pixelsIn(dialog.Label1, QColor(0, 0, 255)) > 20, "the caption is not drawn blue");
         QCOMPARE(dialog.Label1->buddy(), dialog.Text1);
         QCOMPARE(dialog.focusWidget(), dialog.Text1);
         QCOMPARE(dialog.Text1->nextInFocusChain(), dialog.Command1);

@@ -158,7 +158,7 @@ private slots:
         Game game;
         ui::MainWindow &form = game.form1();
         for (Label *label : {form.Label1, form.Label2, form.Label3}) {
-            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            QVERIFY2(pixelsIn(label, QColor(0, 0, 255)) > 20, "the caption is not drawn blue");
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->font().family(), QStringLiteral("Comic Sans MS"));
             QCOMPARE(label->font().pointSizeF(), 14.25);

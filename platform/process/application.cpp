@@ -13,28 +13,90 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTranslator>
 
 namespace platform {
 
 namespace {
 
-// The designed 16 and 32 pixel pictures, each also doubled pixel for pixel
-// for screens at twice the density.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const char *name : {"lightbulb-16", "lightbulb-32"}) {
-        const QPixmap designed = picture(QLatin1String(name));
-        icon.addPixmap(designed);
-        QPixmap doubled = designed.scaled(designed.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        doubled.setDevicePixelRatio(2);
-        icon.addPixmap(doubled);
+// The program's icon: the designed 16 and 32 pixel pictures, each also
+// doubled pixel for pixel for screens at twice the density. They are drawn
+// when asked for and not kept: the window system reads the icon once per
+// window. The choice is the toolkit's for an icon of these four pixmaps: the
+// density nearest the one asked for (the lower of two as near), then the
+// smallest picture at least as large as the size asked for (else the
+// largest), made smaller to fit but never larger.
+class ProgramIconEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        return {QSize(16, 16), QSize(32, 32), QSize(32, 32), QSize(64, 64)};
     }
-    return icon;
-}
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return fitted(QSize(designedSide(size, 1), designedSide(size, 1)), size);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int ratio = scale > 1.5 ? 2 : 1;
+        const int side = designedSide(size, ratio);
+        QPixmap result = enlarged(picture(side == 16 ? QStringLiteral("lightbulb-16")
+                                                     : QStringLiteral("lightbulb-32")),
+                                  ratio);
+        const QSize fit = fitted(result.size(), size);
+        if (fit != result.size())
+            result = result.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, result, &option);
+            if (!generated.isNull())
+                result = generated;
+        }
+        return result;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
+    }
+
+private:
+    // The designed side (16 or 32) of the picture chosen for `size` in
+    // pixels of the screen, among the pictures at the given ratio.
+    static int designedSide(const QSize &size, int ratio)
+    {
+        const int area = size.width() * size.height();
+        return area <= 16 * 16 * ratio * ratio ? 16 : 32;
+    }
+
+    static QSize fitted(const QSize &picture, const QSize &size)
+    {
+        if (picture.width() <= size.width() && picture.height() <= size.height())
+            return picture;
+        return picture.scaled(size, Qt::KeepAspectRatio);
+    }
+};
 
 } // namespace
 
@@ -43,7 +105,12 @@ void setUpApplication(QApplication &app)
     QCoreApplication::setApplicationName(QStringLiteral("kvadrilo"));
     QCoreApplication::setApplicationVersion(QLatin1String(identity::Version));
     app.setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(QIcon(new ProgramIconEngine));
+    // The style keeps a picture of each control face it draws, to draw it
+    // again faster: 10 KB for each push button. These windows are drawn
+    // once and seldom again, so nothing of a kilobyte or more is kept; what
+    // is drawn stays the same.
+    QPixmapCache::setCacheLimit(0);
     setUpAccessibility();
 
     // The toolkit's default font, for the push and option buttons and the

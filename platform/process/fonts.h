@@ -6,7 +6,8 @@ class QString;
 
 namespace platform {
 
-// Registers the faces in `folder` (the fonts folder of the game's data) and
+// Registers the bold face in `folder` (the fonts folder of the game's data),
+// or the regular one where the bold cannot be read, and
 // lets Comic Relief, drawn to the letter widths of "Comic Sans MS", stand in
 // for it where the system has no face of that name. A file that is missing,
 // empty, truncated or not a font does no harm: where no Comic Relief comes

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace platform {
@@ -27,22 +28,30 @@ public:
     }
 };
 
+// The engine's 5 KB of state are made at the first use: the first Play.
 class MersenneRandom : public Random {
 public:
     void seed(float seed) override
     {
         std::uint32_t bits;
         std::memcpy(&bits, &seed, sizeof bits);
-        m_engine.seed(bits);
+        engine().seed(bits);
     }
     double next() override
     {
         // 32 random bits over 2^32: always below 1.
-        return static_cast<double>(m_engine()) / 4294967296.0;
+        return static_cast<double>(engine()()) / 4294967296.0;
     }
 
 private:
-    std::mt19937 m_engine;
+    std::mt19937 &engine()
+    {
+        if (!m_engine)
+            m_engine = std::make_unique<std::mt19937>();
+        return *m_engine;
+    }
+
+    std::unique_ptr<std::mt19937> m_engine;
 };
 
 class QtProgramEnd : public ProgramEnd {

@@ -9,22 +9,51 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QtMath>
 #include <qdrawutil.h>
 
 namespace platform {
 
+namespace {
+
+#include "clock-16.xpm"
+#include "clock-32.xpm"
+#include "lightbulb-16.xpm"
+#include "lightbulb-32.xpm"
+
+} // namespace
+
 QPixmap picture(const QString &name)
 {
-    QImageReader reader(QStringLiteral(":/icons/%1.xpm").arg(name), "XPM");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    static const struct {
+        const char *name;
+        const char *const *xpm;
+    } pictures[] = {
+        {"clock-16", clock_16_xpm},
+        {"clock-32", clock_32_xpm},
+        {"lightbulb-16", lightbulb_16_xpm},
+        {"lightbulb-32", lightbulb_32_xpm},
+    };
+    for (const auto &entry : pictures) {
+        if (name == QLatin1String(entry.name))
+            return QPixmap(entry.xpm);
+    }
+    return QPixmap();
+}
+
+QPixmap enlarged(const QPixmap &designed, int ratio)
+{
+    if (ratio <= 1)
+        return designed;
+    QPixmap result = designed.scaled(designed.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    result.setDevicePixelRatio(ratio);
+    return result;
 }
 
 void PushButton::setFaceColour(const QColor &colour)
@@ -41,6 +70,12 @@ bool isEnter(const QKeyEvent *event)
 }
 
 } // namespace
+
+void PushButton::setCaptionColour(const QColor &colour)
+{
+    m_caption = colour;
+    update();
+}
 
 QEvent::Type captionShownEvent()
 {
@@ -59,11 +94,14 @@ void PushButton::paintEvent(QPaintEvent *)
     QRect inner;
     if (m_face.isValid()) {
         // A solid face in the button's own colour with a classic raised
-        // edge; the style's buttons would tint and shade it instead.
+        // edge, whose inner line is the face's colour too; the style's
+        // buttons would tint and shade it instead.
         const QBrush face(m_face);
-        qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
+        QPalette edge = palette();
+        edge.setColor(QPalette::Button, m_face);
+        qDrawWinButton(&painter, rect(), edge, isDown(), &face);
         inner = rect().adjusted(3, 3, -3, -3).translated(isDown() ? QPoint(1, 1) : QPoint());
-        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.setPen(m_caption.isValid() ? m_caption : palette().color(QPalette::ButtonText));
         painter.drawText(inner, Qt::AlignCenter, text());
     } else {
         // The style's own focus mark is left out for the dotted one.
@@ -169,9 +207,36 @@ void Label::setSingleBorder(bool border)
     update();
 }
 
+void Label::setColours(const QColor &text, const QColor &ground)
+{
+    m_text = text;
+    m_ground = ground;
+    update();
+}
+
 void Label::paintEvent(QPaintEvent *event)
 {
-    QLabel::paintEvent(event);
+    if (!m_text.isValid() && !m_ground.isValid()) {
+        QLabel::paintEvent(event);
+    } else {
+        QPainter painter(this);
+        if (m_ground.isValid())
+            painter.fillRect(rect(), m_ground);
+        QStyleOption option;
+        option.initFrom(this);
+        if (m_text.isValid())
+            option.palette.setColor(foregroundRole(), m_text);
+        const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        int flags = int(QStyle::visualAlignment(direction, alignment()))
+            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        if (buddy() && text().contains(u'&')) {
+            flags |= Qt::TextShowMnemonic;
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+                flags |= Qt::TextHideMnemonic;
+        }
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
+                              foregroundRole());
+    }
     if (m_border) {
         QPainter painter(this);
         painter.setPen(Qt::black);
@@ -179,23 +244,28 @@ void Label::paintEvent(QPaintEvent *event)
     }
 }
 
-void Label::setDragIcon(const QCursor &cursor)
+void Label::setDragIcon(const QString &pictureName)
 {
-    m_dragCursor = cursor;
-    m_hasDragIcon = true;
+    m_dragPicture = pictureName;
+    m_dragCursor.reset();
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
 {
-    if (m_hasDragIcon && event->button() == Qt::LeftButton)
-        setCursor(m_dragCursor);
+    if (hasDragIcon() && event->button() == Qt::LeftButton) {
+        // On a dense screen the picture is enlarged pixel for pixel, so the
+        // pointer stays as sharp as the pixel art.
+        if (!m_dragCursor)
+            m_dragCursor = QCursor(enlarged(platform::picture(m_dragPicture), qCeil(devicePixelRatioF())), 16, 16);
+        setCursor(*m_dragCursor);
+    }
     QLabel::mousePressEvent(event);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     // A drop changes nothing: the label stays where it is.
-    if (m_hasDragIcon && event->button() == Qt::LeftButton)
+    if (hasDragIcon() && event->button() == Qt::LeftButton)
         unsetCursor();
     QLabel::mouseReleaseEvent(event);
 }

@@ -13,11 +13,17 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <optional>
+
 namespace platform {
 
-// One of the game's XPM pictures from its resources (":/icons/NAME.xpm"),
-// read without asking every image plugin whether it knows the format.
+// One of the game's XPM pictures (data/icons/NAME.xpm), compiled into the
+// program and read without the image plugins; null for an unknown name.
 QPixmap picture(const QString &name);
+
+// The picture enlarged pixel for pixel `ratio` times, for a screen `ratio`
+// times as dense: as sharp as the pixel art, and just as large to the eye.
+QPixmap enlarged(const QPixmap &designed, int ratio);
 
 // The event a push button sends its window when it draws a caption other
 // than the one it drew before. Whatever road the caption took (this class,
@@ -25,8 +31,11 @@ QPixmap picture(const QString &name);
 // changed, so a window learns of each new caption.
 QEvent::Type captionShownEvent();
 
-// A push button; given a face colour it is drawn as a raised solid panel.
-// Its focus shows as a dotted rectangle inside the face once the player has
+// A push button; given a face colour it is drawn as a raised solid panel,
+// its caption in the caption colour if it has one, else the palette's. The
+// colours are the button's own, not a palette of its own: sixteen tiles
+// keep no sixteen palettes, and follow the application's for the rest. Its
+// focus shows as a dotted rectangle inside the face once the player has
 // moved the focus with the keyboard in its window, as on classic desktops.
 // Enter clicks it only when it is its window's default button; otherwise the
 // key goes on to the window, whatever keys the desktop says press buttons.
@@ -35,6 +44,7 @@ class PushButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
     void setFaceColour(const QColor &colour);
+    void setCaptionColour(const QColor &colour);
     bool showsFocus() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
 protected:
@@ -43,6 +53,7 @@ protected:
 
 private:
     QColor m_face;
+    QColor m_caption;
     QString m_drawnCaption;
 };
 
@@ -73,19 +84,25 @@ private:
     quint64 m_lastPress = 0; // time stamp of the last press on this button
 };
 
-// A label, optionally with a black one-pixel border. With a drag icon,
-// pressing the mouse on it shows the icon as the pointer until the button is
-// released, and nothing else happens. Like the classic windowless label it
+// A label, optionally with a black one-pixel border. With a drag icon (one
+// of the designed pictures, 32 pixels, made into a pointer at the first
+// press), pressing the mouse on it shows the icon as the pointer until the
+// button is released, and nothing else happens. Like the classic windowless label it
 // lies under the window's other controls: where it overlaps a button or the
-// text box, they are drawn over it and take the mouse.
+// text box, they are drawn over it and take the mouse. Its own text and
+// ground colours, if given, are the label's, not a palette of its own: it
+// draws its plain text as the toolkit's label does, in its text colour, on
+// its ground.
 class Label : public QLabel {
     Q_OBJECT
 public:
     Label(const QString &text, QWidget *parent);
     void setSingleBorder(bool border);
     bool hasSingleBorder() const { return m_border; }
-    void setDragIcon(const QCursor &cursor);
-    bool hasDragIcon() const { return m_hasDragIcon; }
+    void setDragIcon(const QString &pictureName);
+    bool hasDragIcon() const { return !m_dragPicture.isEmpty(); }
+    // Invalid colours leave the palette's.
+    void setColours(const QColor &text, const QColor &ground);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,8 +110,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QCursor m_dragCursor;
-    bool m_hasDragIcon = false;
+    QColor m_text;
+    QColor m_ground;
+    QString m_dragPicture;
+    std::optional<QCursor> m_dragCursor;
     bool m_border = false;
 };
 

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <QtMath>
@@ -111,10 +110,14 @@ void Form::setUp(QWidget *widget, const ControlDefinition &definition)
 PushButton *Form::create(const ControlDefinition &definition, PushButton *)
 {
     auto *button = new PushButton(QString::fromUtf8(definition.text), this);
-    if (definition.backColour != DefaultColour)
+    if (definition.backColour != DefaultColour) {
+        // The button draws its face and caption itself, in its own colours.
         button->setFaceColour(colour(definition.backColour));
-    setColours(button, definition, QPalette::ButtonText, QPalette::Button);
-    button->setAutoFillBackground(false);
+        if (definition.foreColour != DefaultColour)
+            button->setCaptionColour(colour(definition.foreColour));
+    } else {
+        setColours(button, definition, QPalette::ButtonText, QPalette::Button);
+    }
     button->setDefault(definition.flags & DefaultButton);
     if (definition.flags & DefaultButton)
         m_defaultButton = button;
@@ -134,21 +137,13 @@ OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
 Label *Form::create(const ControlDefinition &definition, Label *)
 {
     auto *label = new Label(QString::fromUtf8(definition.text), this);
-    setColours(label, definition, QPalette::WindowText, QPalette::Window);
+    label->setColours(definition.foreColour != DefaultColour ? colour(definition.foreColour) : QColor(),
+                      definition.backColour != DefaultColour ? colour(definition.backColour) : QColor());
     label->setSingleBorder(definition.flags & SingleBorder);
     if (definition.flags & Centred)
         label->setAlignment(Qt::AlignCenter);
-    if (definition.flags & DragClock) {
-        // On a dense screen the picture is enlarged pixel for pixel, so the
-        // pointer stays as sharp as the pixel art.
-        const int ratio = qCeil(devicePixelRatioF());
-        QPixmap clock = picture(QStringLiteral("clock-32"));
-        if (ratio > 1) {
-            clock = clock.scaled(clock.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            clock.setDevicePixelRatio(ratio);
-        }
-        label->setDragIcon(QCursor(clock, 16, 16));
-    }
+    if (definition.flags & DragClock)
+        label->setDragIcon(QStringLiteral("clock-32"));
     return label;
 }
 

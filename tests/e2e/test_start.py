@@ -20,14 +20,14 @@ from harness import MAIN_CLIENT, MAIN_TITLE
 STARTS = 15.0
 GONE = 5.0
 
-# The files the game reads at start: its faces, in its data folder, and the
-# toolkit's Russian texts, in the toolkit's folder of translations (which a
+# The files the game reads at start: its bold face (the regular one only in
+# place of a bold one it cannot read), in its data folder, and the toolkit's
+# Russian texts, in the toolkit's folder of translations (which a
 # copy of the installed tree moves, by a qt.conf beside the program, to a
 # folder of its own). Every other file it opens at start belongs to the
 # system and its libraries.
 START_FILES = (
     ("data", "fonts/ComicRelief-Bold.ttf"),
-    ("data", "fonts/ComicRelief-Regular.ttf"),
     ("translations", "qtbase_ru.qm"),
 )
 
