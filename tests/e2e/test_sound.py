@@ -229,8 +229,8 @@ class WinSoundTest(harness.SessionTestCase):
         game.end()
 
     def test_a_win_writes_nothing_to_the_terminal(self):
-        # What the sound's first win loads of the toolkit's media support
-        # says nothing either: from start to exit the program writes nothing.
+        # What the first win loads for its sound says nothing either: from
+        # start to exit the program writes nothing.
         game, app, main = self.open_main()
         main.click(main.play)
         with self.session.record("quiet.raw") as recording:
@@ -437,6 +437,43 @@ class SoundFaultTest(FaultTestCase):
         fresh = self.win_at_once(game, app, fresh)
         self.assertInitialState(fresh)
         self.assertEndsAtOnce(game, fresh)
+
+
+class SoundServerBackTest(FaultTestCase):
+    """A sound server that goes away and comes back (a crash, then a
+    restart): wins while it is away are silent and prompt, the next win
+    after it is back plays the whole sound, and nothing reaches the
+    terminal from start to exit."""
+
+    AWAY = 5.0  # seconds without a server: longer than a client waits to retry once
+
+    def win_heard_whole(self, game, app, main, name):
+        with self.session.record(name) as recording:
+            fresh = self.win_at_once(game, app, main)
+            harness.wait_for("the win sound in the recording",
+                             lambda: recording.maximum_amplitude() > LOUD, timeout=15, interval=0.25)
+            time.sleep(2.0)
+        expected = wav_span(self.options.sound_file, 0.02)
+        self.assertGreater(recording_span(recording, 0.02), 0.8 * expected, "the whole sound plays")
+        return fresh
+
+    def test_the_next_win_after_the_server_is_back_is_heard(self):
+        self.addCleanup(lambda: self.session.sound_server_running() or self.session.start_sound_server())
+        for heard_first in (True, False):
+            with self.fresh_case(server_at_the_first_win=heard_first):
+                if not heard_first:
+                    self.session.stop_sound_server()
+                game, app, main = self.open_main_with(self.options.program)
+                if heard_first:
+                    main = self.win_heard_whole(game, app, main, "before-the-restart.raw")
+                    self.session.stop_sound_server()
+                gone = time.monotonic()
+                main = self.win_at_once(game, app, main)
+                time.sleep(max(0.0, gone + self.AWAY - time.monotonic()))
+                self.session.start_sound_server()
+                main = self.win_heard_whole(game, app, main, "after-the-restart.raw")
+                self.assertEndsAtOnce(game, main)
+                self.assertEqual(game.log(), "")
 
 
 def make_empty(path):
