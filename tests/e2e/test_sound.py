@@ -335,8 +335,8 @@ class FaultTestCase(harness.SessionTestCase):
         program and its sound file."""
         return self.stage_with(name, os.path.join(self.options.datadir, "kvadrilo", SOUND_FILE), write)
 
-    def open_main_with(self, program, **environment):
-        game = self.session.start_game(program, **environment)
+    def open_main_with(self, program, address_space=None, **environment):
+        game = self.session.start_game(program, address_space=address_space, **environment)
         self.addCleanup(game.end)
         self.addCleanup(self._report_failure, game)
         app = harness.App(game)
@@ -415,6 +415,25 @@ class SoundFaultTest(FaultTestCase):
                     resource.prlimit(game.pid, resource.RLIMIT_AS, (limit, limit))
                 fresh = self.win_at_once(game, app, main, before_last_move=cap)
                 self.assertGoesOn(game, fresh)
+
+    def test_an_address_space_cap_set_at_start(self):
+        # ulimit -v before the game starts: 300 MiB leave the game its
+        # start-up size and what a win needs without its sound, and no room
+        # for the sound, nor do 360 MiB; 512 MiB leave room for the sound
+        # too, which plays. Nothing is said of the memory that is not there.
+        for cap, heard in ((300, False), (360, False), (512, True)):
+            with self.fresh_case(cap_mib=cap):
+                game, app, main = self.open_main_with(self.options.program, address_space=cap << 20)
+                with self.session.record("cap-%d.raw" % cap) as recording:
+                    fresh = self.win_at_once(game, app, main)
+                    if heard:
+                        harness.wait_for("the win sound in the recording",
+                                         lambda: recording.maximum_amplitude() > LOUD, timeout=15,
+                                         interval=0.25)
+                self.assertGoesOn(game, fresh)
+                fresh = self.win_at_once(game, app, fresh)
+                self.assertEndsAtOnce(game, fresh)
+                self.assertEqual(game.log(), "")
 
     def test_end_right_after_a_win_whose_sound_still_loads(self):
         # Empty chunks kept the toolkit's loader busy for seconds, and the
