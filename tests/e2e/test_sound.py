@@ -297,6 +297,7 @@ class WinSoundTest(harness.SessionTestCase):
             ({"PULSE_PROP": "media.role=event", "PULSE_PROP_OVERRIDE": "application.icon_name='tux'"},
              ("Квадрило", "tux", "event")),
             ({"PULSE_PROP_OVERRIDE_application.name": "Пятнашки"}, ("Пятнашки", "kvadrilo", "game")),
+            ({"PULSE_PROP_media.role": "event"}, ("Квадрило", "kvadrilo", "event")),
         )
         for environment, expected in cases:
             with self.fresh_case(environment=environment):
