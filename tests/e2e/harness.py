@@ -21,9 +21,11 @@ import resource
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -985,6 +987,40 @@ def near(colour, wanted, tolerance=6):
 
 
 # --- running a test program --------------------------------------------------
+
+class SilentServer:
+    """A server's socket that accepts connections and never answers, as a
+    hung sound server or bus daemon does."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.listener.settimeout(0.2)
+        self.clients = []
+        self.accepted = threading.Event()
+        self.closing = False
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while not self.closing:
+            try:
+                client, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.clients.append(client)
+            self.accepted.set()
+
+    def close(self):
+        self.closing = True
+        self.thread.join()
+        self.listener.close()
+        for client in self.clients:
+            client.close()
+
 
 class SessionTestCase(unittest.TestCase):
     """Test cases sharing the test program's one session; each starts its own game."""

@@ -9,9 +9,7 @@ import os
 import re
 import resource
 import shutil
-import socket
 import tempfile
-import threading
 import time
 import wave
 
@@ -163,39 +161,6 @@ FAULTY_SOUNDS = (
     ("a folder", make_folder),
     ("a link to /dev/zero", link_to_zero),
 )
-
-
-class SilentServer:
-    """A sound server's socket that accepts connections and never answers."""
-
-    def __init__(self, path):
-        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind(path)
-        self.listener.listen(16)
-        self.listener.settimeout(0.2)
-        self.clients = []
-        self.accepted = threading.Event()
-        self.closing = False
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-        self.thread.start()
-
-    def _accept(self):
-        while not self.closing:
-            try:
-                client, _ = self.listener.accept()
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            self.clients.append(client)
-            self.accepted.set()
-
-    def close(self):
-        self.closing = True
-        self.thread.join()
-        self.listener.close()
-        for client in self.clients:
-            client.close()
 
 
 class WinSoundTest(harness.SessionTestCase):
@@ -448,7 +413,7 @@ class SoundFaultTest(FaultTestCase):
 
     def test_a_server_that_never_answers(self):
         path = self.session.temp_path("silent-server")
-        server = SilentServer(path)
+        server = harness.SilentServer(path)
         self.addCleanup(server.close)
         game, app, main = self.open_main_with(self.options.program, PULSE_SERVER="unix:" + path)
         fresh = self.win_at_once(game, app, main)
