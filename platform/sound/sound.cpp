@@ -30,9 +30,9 @@ bool soundStarted = false;
 // silent unless ReservedForWindows is left after it: what the windows may
 // still need meanwhile, the win message first.
 constexpr qint64 MiB = 1 << 20;
-constexpr qint64 ThreadNeeds = 72 * MiB;
-constexpr qint64 ModuleNeeds = 16 * MiB;
-constexpr qint64 SoundNeeds = 64 * MiB;
+constexpr qint64 ThreadNeeds = 72 * MiB; // 8 MiB of stack, a 64 MiB arena
+constexpr qint64 ModuleNeeds = 16 * MiB; // about 6 MiB on Debian 12
+constexpr qint64 SoundNeeds = 64 * MiB;  // libpulse's pool, 64 MiB by default
 constexpr qint64 ReservedForWindows = 32 * MiB;
 
 // Whether the process may take bytes more of address space and still leave
