@@ -427,7 +427,11 @@ class Session:
         wait_for("the null sink", lambda: b"nullsink" in self.run(
             ["pactl", "list", "short", "sinks"], check=False, timeout=10).stdout,
                  timeout=30, interval=0.1)
-        self.run(["pactl", "set-default-sink", "nullsink"])
+        # PipeWire's session manager may not yet keep the default: ask again.
+        wait_for("the null sink as the default", lambda: self.run(
+            ["pactl", "set-default-sink", "nullsink"], check=False, timeout=10).returncode == 0
+                 and b"Default Sink: nullsink\n" in self.run(["pactl", "info"], timeout=10).stdout,
+                 timeout=30, interval=0.1)
 
     def stop_sound_server(self):
         """Kills the server that PulseAudio's clients speak to, as a crash
