@@ -28,9 +28,9 @@ public:
         , m_context(context)
         , m_sound(sound)
     {
-        m_spec.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-        m_spec.rate = uint32_t(sound.rate);
-        m_spec.channels = uint8_t(sound.channels);
+        m_format.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        m_format.rate = uint32_t(sound.rate);
+        m_format.channels = uint8_t(sound.channels);
     }
 
     ~Playback()
@@ -80,7 +80,7 @@ private:
 
     bool openStream()
     {
-        m_stream = pa_stream_new(m_context, "Квадрило", &m_spec, nullptr);
+        m_stream = pa_stream_new(m_context, "Квадрило", &m_format, nullptr);
         if (!m_stream)
             return false;
         pa_stream_set_state_callback(m_stream, onStreamState, this);
@@ -94,7 +94,7 @@ private:
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY: {
             // The sound plays from here: the deadline moves to its end.
-            const pa_usec_t length = pa_bytes_to_usec(uint64_t(playback->m_sound.data.size()), &playback->m_spec);
+            const pa_usec_t length = pa_bytes_to_usec(uint64_t(playback->m_sound.data.size()), &playback->m_format);
             pa_context_rttime_restart(playback->m_context, playback->m_deadline,
                                       pa_rtclock_now() + length + EndMargin);
             break;
@@ -143,7 +143,7 @@ private:
     pa_mainloop *const m_loop;
     pa_context *const m_context;
     const platform::PcmSound &m_sound;
-    pa_sample_spec m_spec{};
+    pa_sample_spec m_format{};
     pa_stream *m_stream = nullptr;
     pa_time_event *m_deadline = nullptr;
     qsizetype m_written = 0;
