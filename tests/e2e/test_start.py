@@ -231,14 +231,25 @@ class SessionBusTest(StartTestCase):
                 for px in range(left, left + width, 3) for py in range(top, top + height, 3)]
 
     def test_a_session_bus_that_never_answers(self):
-        path = self.session.temp_path("silent-bus")
-        server = harness.SilentServer(path)
-        self.addCleanup(server.close)
-        address = "unix:path=" + path
+        # The socket as D-Bus addresses name it: by its path, %-escaped, and
+        # in the abstract namespace (where dbus-launch puts its buses).
+        folder = self.session.temp_path("")
+        cases = (
+            ("path", os.path.join(folder, "silent-bus"), "unix:path=%s" % os.path.join(folder, "silent-bus")),
+            ("escaped path", os.path.join(folder, "silent bus,1"),
+             "unix:path=%s,guid=0123" % os.path.join(folder, "silent%20bus%2c1")),
+            ("abstract", "\0kvadrilo-silent-bus-%d" % os.getpid(),
+             "unix:abstract=kvadrilo-silent-bus-%d;unix:path=/nonexistent" % os.getpid()),
+        )
+        for name, socket_name, address in cases:
+            with self.fresh_case(address=name):
+                server = harness.SilentServer(socket_name)
+                self.addCleanup(server.close)
+                self.check_silent_bus(server, address)
+
+    def check_silent_bus(self, server, address):
         started = time.monotonic()
         game = self.session.start_game(self.options.program, DBUS_SESSION_BUS_ADDRESS=address)
-        self.addCleanup(game.end)
-        self.addCleanup(self._report_failure, game)
         xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
         mapped = time.monotonic() - started
         print("the window maps after %.2f s" % mapped)
