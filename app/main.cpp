@@ -3,6 +3,7 @@
 #include "process/application.h"
 #include "process/commandline.h"
 #include "process/display.h"
+#include "process/sessionbus.h"
 #include "forms.h"
 #include "mainwindow.h"
 #include "process/systemservices.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
         return answered;
     if (!platform::prepareDisplay(line))
         return 1;
+    platform::dropSilentSessionBus();
     platform::nameGameToSoundServer();
     QApplication app(argc, argv);
     platform::setUpApplication(app);

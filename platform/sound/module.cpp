@@ -1,161 +1,172 @@
 // The sound player, as a module that the game loads at its first win: the
-// toolkit's multimedia libraries and the sound server's client then cost
-// nothing at start-up. Called on the game's sound thread only, which catches
-// what it throws.
+// sound server's client library then costs nothing at start-up. Called on
+// the game's sound thread only, which catches what it throws.
+//
+// Each sound has a connection of its own to the sound server (PulseAudio,
+// or PipeWire's server for PulseAudio's clients), made for it and closed
+// once it has played: a server that has gone and come back, however long
+// it was away, is heard at the next sound, and between sounds the game
+// holds nothing of the server's client but its code.
 #include "wavfile.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QHash>
-#include <QMediaDevices>
-#include <QTimer>
+#include <pulse/pulseaudio.h>
 
 namespace {
 
-constexpr int FeedInterval = 20; // ms
-// After the last byte written has left the stream's buffer: time for the
-// server's own latency.
-constexpr int EndMargin = 500; // ms
+// How long the server has to take the connection and open the stream.
+constexpr pa_usec_t ConnectDeadline = 5 * PA_USEC_PER_SEC;
+// Beyond the sound's own length, how long the server has to play it out.
+constexpr pa_usec_t EndMargin = 3 * PA_USEC_PER_SEC;
 
-// One sound output, fed from memory by a timer, and stopped once what it
-// holds has played; the sound's data is let go then.
-//
-// The toolkit's PulseAudio output has its state set by the sound server's
-// thread (its underflow and drain callbacks) with no lock against the
-// closing of its stream. A drain that completes just after the stream was
-// closed sets a closed output going again, with no stream. Fed by the
-// toolkit's sound effect, such an output then calls the server with the
-// stream that is gone from a feed call it had queued, and libpulse aborts;
-// a slow player thread makes the drain at the end of a sound, and with it
-// the race, likely. Here the output is written to only by this player,
-// between its own start and stop, so a closed output is never touched, and
-// an output is never deleted, since a late callback may still reach it.
-class Player {
+// One sound's way through the server: the connection, then the stream,
+// written as the server asks for data, then drained. The main loop ends
+// when the sound has played, when anything fails, or at the deadline.
+class Playback {
 public:
-    explicit Player(const QAudioFormat &format)
-        : m_sink(format)
+    Playback(pa_mainloop *loop, pa_context *context, const platform::PcmSound &sound)
+        : m_loop(loop)
+        , m_context(context)
+        , m_sound(sound)
     {
-        // A failure in the event loop (memory that runs out) ends this
-        // sound, never the program.
-        m_feed.callOnTimeout([this] {
-            try {
-                feed();
-            } catch (...) {
-                m_feed.stop();
-            }
-        });
-        m_end.setSingleShot(true);
-        m_end.callOnTimeout([this] {
-            try {
-                m_sink.stop();
-            } catch (...) {
-            }
-            m_data = QByteArray();
-        });
+        m_format.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        m_format.rate = uint32_t(sound.rate);
+        m_format.channels = uint8_t(sound.channels);
     }
 
-    // False when there was no sound device to open.
-    bool hasDevice() const { return m_sink.format().isValid(); }
-
-    void play(const QByteArray &data)
+    ~Playback()
     {
-        m_feed.stop();
-        m_end.stop();
-        m_sink.stop();
-        m_data = data;
-        m_written = 0;
-        m_output = m_sink.start();
-        if (m_output) {
-            feed();
-            m_feed.start(FeedInterval);
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
         }
+        if (m_deadline)
+            pa_mainloop_get_api(m_loop)->time_free(m_deadline);
+    }
+
+    void run()
+    {
+        pa_context_set_state_callback(m_context, onContextState, this);
+        // A game starts no sound server of its own.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return;
+        m_deadline = pa_context_rttime_new(m_context, pa_rtclock_now() + ConnectDeadline, onDeadline, this);
+        if (!m_deadline)
+            return;
+        pa_mainloop_run(m_loop, nullptr);
     }
 
 private:
-    void feed()
+    void end() { pa_mainloop_quit(m_loop, 0); }
+
+    static void onContextState(pa_context *context, void *self)
     {
-        if (m_sink.state() == QAudio::StoppedState) {
-            m_feed.stop();
-            return;
-        }
-        const qint64 room = qMin<qint64>(m_sink.bytesFree(), m_data.size() - m_written);
-        if (room > 0) {
-            const qint64 written = m_output->write(m_data.constData() + m_written, room);
-            if (written <= 0) {
-                m_feed.stop();
-                m_sink.stop();
-                return;
-            }
-            m_written += written;
-        }
-        if (m_written == m_data.size()) {
-            m_feed.stop();
-            const qint64 buffered = m_sink.format().durationForBytes(int(m_sink.bufferSize()));
-            m_end.start(int(buffered / 1000) + EndMargin);
+        auto *playback = static_cast<Playback *>(self);
+        switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            if (!playback->openStream())
+                playback->end();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            playback->end();
+            break;
+        default:
+            break;
         }
     }
 
-    QAudioSink m_sink;
-    QTimer m_feed;
-    QTimer m_end;
-    QIODevice *m_output = nullptr;
-    QByteArray m_data;
-    qint64 m_written = 0;
+    bool openStream()
+    {
+        m_stream = pa_stream_new(m_context, "Квадрило", &m_format, nullptr);
+        if (!m_stream)
+            return false;
+        pa_stream_set_state_callback(m_stream, onStreamState, this);
+        pa_stream_set_write_callback(m_stream, onWritable, this);
+        return pa_stream_connect_playback(m_stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) == 0;
+    }
+
+    static void onStreamState(pa_stream *stream, void *self)
+    {
+        auto *playback = static_cast<Playback *>(self);
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY: {
+            // The sound plays from here: the deadline moves to its end.
+            const pa_usec_t length = pa_bytes_to_usec(uint64_t(playback->m_sound.data.size()), &playback->m_format);
+            pa_context_rttime_restart(playback->m_context, playback->m_deadline,
+                                      pa_rtclock_now() + length + EndMargin);
+            break;
+        }
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            playback->end();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Writes what the server asks for; once the whole sound is written,
+    // waits for it to play out.
+    static void onWritable(pa_stream *stream, size_t room, void *self)
+    {
+        auto *playback = static_cast<Playback *>(self);
+        const QByteArray &data = playback->m_sound.data;
+        if (playback->m_written == data.size())
+            return;
+        const size_t left = size_t(data.size() - playback->m_written);
+        const size_t size = room < left ? room : left;
+        if (pa_stream_write(stream, data.constData() + playback->m_written, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            playback->end();
+            return;
+        }
+        playback->m_written += qsizetype(size);
+        if (playback->m_written == data.size()) {
+            pa_operation *drain = pa_stream_drain(stream, onDrained, playback);
+            if (!drain) {
+                playback->end();
+                return;
+            }
+            pa_operation_unref(drain);
+        }
+    }
+
+    static void onDrained(pa_stream *, int, void *self) { static_cast<Playback *>(self)->end(); }
+
+    static void onDeadline(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self)
+    {
+        static_cast<Playback *>(self)->end();
+    }
+
+    pa_mainloop *const m_loop;
+    pa_context *const m_context;
+    const platform::PcmSound &m_sound;
+    pa_sample_spec m_format{};
+    pa_stream *m_stream = nullptr;
+    pa_time_event *m_deadline = nullptr;
+    qsizetype m_written = 0;
 };
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-QtMessageHandler g_previousHandler = nullptr;
-
-void dropNoBackendNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtWarningMsg || !message.startsWith(QLatin1String("No QtMultimedia backends found")))
-        g_previousHandler(type, context, message);
-}
-#endif
-
-// From Qt 6.8 on, the first sound output loads the toolkit's media back end,
-// by default the FFmpeg one, which probes the machine's video decoders and
-// encoders as it loads and writes what it found to the terminal, and the
-// VDPAU library its failure with it. A sound output needs no back end: with
-// none, the toolkit plays through the sound server itself, after a notice
-// that it found no back end, which this drops. A back end that the user
-// names is loaded as asked.
-void startWithoutMediaBackend()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        return;
-    qputenv("QT_MEDIA_BACKEND", "none");
-    g_previousHandler = qInstallMessageHandler(dropNoBackendNotice);
-    QMediaDevices::defaultAudioOutput(); // sets up the toolkit's media support, once a process
-    qInstallMessageHandler(g_previousHandler);
-    qunsetenv("QT_MEDIA_BACKEND");
-#endif
-}
 
 } // namespace
 
-// Starts playing the sound and returns; a sound of the same format still
-// playing is cut short. One player per format lives as long as the process;
-// one that found no sound device is made anew, so a sound server that comes
-// back later is heard.
+// Plays the sound whole and returns once it has played, or at once when no
+// sound server takes it: without a server, or with one that takes no data
+// for longer than the deadlines, the sound is silent. The name, icon and
+// role that the server shows come from the environment (see sound.h).
 extern "C" Q_DECL_EXPORT void kvadrilo_play(const platform::PcmSound &sound)
 {
-    static auto *const players = [] {
-        startWithoutMediaBackend();
-        return new QHash<QString, Player *>;
-    }();
-    QAudioFormat format;
-    format.setSampleRate(sound.rate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(sound.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    const QString key = QStringLiteral("%1/%2/%3").arg(sound.rate).arg(sound.channels).arg(sound.bits);
-    Player *&player = (*players)[key];
-    if (player && !player->hasDevice()) {
-        delete player;
-        player = nullptr;
+    pa_mainloop *loop = pa_mainloop_new();
+    if (!loop)
+        return;
+    if (pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "kvadrilo")) {
+        {
+            Playback playback(loop, context, sound);
+            playback.run();
+        }
+        pa_context_disconnect(context);
+        pa_context_unref(context);
     }
-    if (!player)
-        player = new Player(format);
-    player->play(sound.data);
+    pa_mainloop_free(loop);
 }

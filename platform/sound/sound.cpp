@@ -6,12 +6,14 @@
 
 #include "services/paths.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,6 +21,36 @@ namespace platform {
 namespace {
 
 bool soundStarted = false;
+
+// What the sound path takes of the address space, beyond what the game holds:
+// at the first sound the thread (its stack and its own arena of the memory
+// allocator) and the module with the sound server's client library; for
+// each sound, the client's memory pool and the sound's data, let go once it
+// has played. Under a cap of the address space (ulimit -v) the sound is
+// silent unless ReservedForWindows is left after it: what the windows may
+// still need meanwhile, the win message first.
+constexpr qint64 MiB = 1 << 20;
+constexpr qint64 ThreadNeeds = 72 * MiB; // 8 MiB of stack, a 64 MiB arena
+constexpr qint64 ModuleNeeds = 16 * MiB; // about 6 MiB on Debian 12
+constexpr qint64 SoundNeeds = 64 * MiB;  // libpulse's pool, 64 MiB by default
+constexpr qint64 ReservedForWindows = 32 * MiB;
+
+// Whether the process may take bytes more of address space and still leave
+// ReservedForWindows.
+bool roomFor(qint64 bytes)
+{
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    unsigned long pages = 0;
+    std::FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return false;
+    const bool read = std::fscanf(statm, "%lu", &pages) == 1;
+    std::fclose(statm);
+    const qint64 held = qint64(pages) * sysconf(_SC_PAGESIZE);
+    return read && held + bytes + ReservedForWindows <= qint64(limit.rlim_cur);
+}
 
 void endAtOnce(int status, void *)
 {
@@ -29,7 +61,7 @@ void endAtOnce(int status, void *)
 
 // Made on the user-interface thread as the sound thread starts. There the
 // toolkit ends the program with exit() when the display goes, and exit()
-// would destroy the static objects, the multimedia library's among them,
+// would destroy the static objects, the sound server client's among them,
 // while the sound thread still uses them. But exit() destroys the calling
 // thread's thread_local objects first, and only then runs the exit handlers
 // and static destructors, the last registered first: the handler registered
@@ -73,7 +105,7 @@ using Play = void (*)(const PcmSound &sound);
 Play modulePlay(const QString &module)
 {
     static Play play = nullptr;
-    if (!play && isRegularFile(module))
+    if (!play && roomFor(ModuleNeeds + SoundNeeds) && isRegularFile(module))
         play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
     return play;
 }
@@ -83,7 +115,7 @@ Play modulePlay(const QString &module)
 void playOnSoundThread(const QString &module, const QString &file)
 {
     try {
-        if (!isRegularFile(file))
+        if (!roomFor(SoundNeeds + QFileInfo(file).size()))
             return;
         const std::optional<PcmSound> sound = readPlayableWav(file);
         if (!sound)
@@ -98,9 +130,11 @@ class ThreadSoundSystem : public SoundSystem {
 public:
     void play(const QString &localFile) override
     {
-        // No more may a failure here (no memory for the thread or the call
-        // it is sent) end the program.
+        // A failure here (no memory for the thread or the call it is sent)
+        // leaves the sound silent and the game going.
         try {
+            if (!soundStarted && !roomFor(ThreadNeeds))
+                return;
             if (QObject *thread = soundThread()) {
                 QMetaObject::invokeMethod(
                     thread, [module = m_module, localFile] { playOnSoundThread(module, localFile); },
@@ -126,7 +160,7 @@ const char *const SoundServerNames[][2] = {
 
 // Whether the environment gives libpulse a value for key, in a variable of
 // its own or in one of its lists (PULSE_PROP, PULSE_PROP_OVERRIDE).
-bool userNames(const QByteArray &key)
+bool userHasSet(const QByteArray &key)
 {
     return qEnvironmentVariableIsSet(("PULSE_PROP_" + key).constData())
         || qEnvironmentVariableIsSet(("PULSE_PROP_OVERRIDE_" + key).constData())
@@ -143,7 +177,7 @@ std::unique_ptr<SoundSystem> makeSoundSystem()
 void nameGameToSoundServer()
 {
     for (const auto &name : SoundServerNames) {
-        if (!userNames(name[0]))
+        if (!userHasSet(name[0]))
             qputenv(("PULSE_PROP_OVERRIDE_" + QByteArray(name[0])).constData(), name[1]);
     }
 }

@@ -10,8 +10,10 @@ namespace platform {
 
 // Playing returns at once: the file's check, the module's load and every
 // call to the sound server happen on the sound thread, which starts at the
-// first sound. Whatever fails there, a failed allocation included, is
-// silent; a module that failed to load is tried again at the next sound.
+// first sound and plays the sounds in turn, each whole. Whatever fails
+// there, a failed allocation included, is silent, and so is a sound that
+// the address space has no room for; a module that failed to load is tried
+// again at the next sound.
 std::unique_ptr<SoundSystem> makeSoundSystem();
 
 // Names the game to the sound server (PulseAudio, or PipeWire's service for

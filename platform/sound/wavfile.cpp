@@ -1,6 +1,8 @@
 // The check of a sound file: what is read of it, and in what order.
 #include "wavfile.h"
 
+#include "services/paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -60,8 +62,7 @@ std::optional<PcmSound> playableFormat(const QByteArray &fmt)
 
 std::optional<PcmSound> readPlayableWav(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxSize)
+    if (!isRegularFile(path) || QFileInfo(path).size() > MaxSize)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

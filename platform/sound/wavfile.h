@@ -22,7 +22,7 @@ struct PcmSound {
 // or extensible with the PCM sub-format), 1 or 2 channels, 8 or 16 bits,
 // 8,000 to 192,000 frames a second, with a consistent block align; then a
 // data chunk of whole frames that the file holds in full, with at most a few
-// chunks, all of even length, before it. Only the chunk headers and the
+// chunks before it (one of odd length followed by its pad byte). Only the chunk headers and the
 // format chunk are read before the file is known to be such a WAV; a FIFO, a
 // device or a folder is not opened. Nothing for any other file.
 std::optional<PcmSound> readPlayableWav(const QString &path);

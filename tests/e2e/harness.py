@@ -1,8 +1,8 @@
 """Drives the installed game as a player would.
 
 A Session gives one test program its own X server (Xvfb), window manager
-(openbox), D-Bus session with the accessibility bus, and PulseAudio daemon
-with a null sink, all under a private temporary home and runtime folder, so
+(openbox), D-Bus session with the accessibility bus, and sound server
+(PulseAudio, or PipeWire's server for PulseAudio's clients) with a null sink, all under a private temporary home and runtime folder, so
 that tests can run side by side. Input goes through xdotool (real pointer and
 key events), widgets are found and read through AT-SPI, geometry comes from
 xwininfo and pixels from screenshots of the root window.
@@ -21,9 +21,11 @@ import resource
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -48,6 +50,24 @@ LABEL1 = (184, 96, 89, 33)
 TIMED_LABEL2 = (176, 18, 105, 25)
 TIMED_LABEL1 = (184, 56, 89, 33)
 TIMED_LABEL3 = (176, 96, 105, 25)
+
+
+# PipeWire's null sink, in the daemon's own configuration: a sink that
+# drives its own clock, for a machine without sound hardware.
+PIPEWIRE_NULL_SINK = """context.objects = [
+    { factory = adapter
+      args = {
+          factory.name = support.null-audio-sink
+          node.name = nullsink
+          node.description = nullsink
+          media.class = Audio/Sink
+          audio.position = [ FL FR ]
+          monitor.channel-volumes = true
+          node.driver = true
+      }
+    }
+]
+"""
 
 
 def tile_rect(cell):
@@ -146,9 +166,11 @@ def no_core_dumps():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
-def _game_preexec():
+def _game_preexec(address_space=None):
     _die_with_test()
     no_core_dumps()
+    if address_space:
+        resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
 
 
 def _marked_pids(marker):
@@ -221,11 +243,12 @@ class Game:
 
 
 class Session:
-    """Private X, window manager, D-Bus/AT-SPI and PulseAudio for one test program."""
+    """Private X, window manager, D-Bus/AT-SPI and sound server for one test program."""
 
-    def __init__(self, artifacts=None, screen=(1024, 768)):
+    def __init__(self, artifacts=None, screen=(1024, 768), sound_server="pulseaudio"):
         self.artifacts = artifacts
         self.screen = screen
+        self.sound_server = sound_server
         self.processes = []
         self.games = []
         self.tmp = None
@@ -268,7 +291,7 @@ class Session:
         self._start_x()
         self._start_window_manager()
         self._start_dbus()
-        self._start_pulseaudio()
+        self._start_sound_server()
         # This process reads the accessibility tree of the session's bus.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
             os.environ[key] = self.env[key]
@@ -362,21 +385,65 @@ class Session:
             raise RuntimeError("dbus-daemon ended: " + self._log("dbus"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
-    def _start_pulseaudio(self):
-        self.pulse_socket = os.path.join(self.tmp, "pulse-native")
+    # -- the sound server --
+
+    def _start_sound_server(self):
+        """PulseAudio, or PipeWire with its server for PulseAudio's clients
+        (pipewire-pulse) and its session manager (wireplumber), either with
+        the null sink "nullsink" as the default; its clients find it by
+        PULSE_SERVER and start no server of their own."""
         client_conf = os.path.join(self.tmp, "pulse-client.conf")
         with open(client_conf, "w") as f:
             f.write("autospawn = no\n")
-        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
         self.env["PULSE_CLIENTCONFIG"] = client_conf
-        self.pulse = self._spawn("pulseaudio", [
-            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-            "--disable-shm=yes", "--log-target=stderr",
-            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.pulse_socket,
-            "-L", "module-null-sink sink_name=nullsink"])
-        wait_for("the sound server", lambda: self.run(["pactl", "info"], check=False).returncode == 0,
+        if self.sound_server == "pipewire":
+            # pipewire-pulse listens in the runtime folder; the sink is the
+            # PipeWire daemon's, so that it outlives a restart of pipewire-pulse.
+            self.pulse_socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "pulse", "native")
+            drop_ins = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire", "pipewire.conf.d")
+            os.makedirs(drop_ins)
+            with open(os.path.join(drop_ins, "nullsink.conf"), "w") as f:
+                f.write(PIPEWIRE_NULL_SINK)
+            self.pipewire = self._spawn("pipewire", ["pipewire"])
+            wait_for("the PipeWire daemon", lambda: os.path.exists(
+                os.path.join(self.env["XDG_RUNTIME_DIR"], "pipewire-0")), timeout=30, interval=0.1)
+            self.wireplumber = self._spawn("wireplumber", ["wireplumber"])
+        else:
+            self.pulse_socket = os.path.join(self.tmp, "pulse-native")
+        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+        self.start_sound_server()
+
+    def start_sound_server(self):
+        """Starts the server that PulseAudio's clients speak to, and waits
+        until its null sink is the default."""
+        if self.sound_server == "pipewire":
+            self.pulse = self._spawn("pipewire-pulse", ["pipewire-pulse"])
+        else:
+            self.pulse = self._spawn("pulseaudio", [
+                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                "--disable-shm=yes", "--log-target=stderr",
+                "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.pulse_socket,
+                "-L", "module-null-sink sink_name=nullsink"])
+        wait_for("the null sink", lambda: b"nullsink" in self.run(
+            ["pactl", "list", "short", "sinks"], check=False, timeout=10).stdout,
                  timeout=30, interval=0.1)
-        self.run(["pactl", "set-default-sink", "nullsink"])
+        # PipeWire's session manager may not yet keep the default: ask again.
+        wait_for("the null sink as the default", lambda: self.run(
+            ["pactl", "set-default-sink", "nullsink"], check=False, timeout=10).returncode == 0
+                 and b"Default Sink: nullsink\n" in self.run(["pactl", "info"], timeout=10).stdout,
+                 timeout=30, interval=0.1)
+
+    def stop_sound_server(self):
+        """Kills the server that PulseAudio's clients speak to, as a crash
+        would, and removes its socket."""
+        self.pulse.kill()
+        self.pulse.wait()
+        self.processes.remove(self.pulse)
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(self.pulse_socket)
+
+    def sound_server_running(self):
+        return self.pulse.poll() is None
 
     def _start_accessibility(self):
         # D-Bus starts the accessibility bus launcher on this first call.
@@ -422,11 +489,12 @@ class Session:
     def temp_path(self, name):
         return os.path.join(self.tmp, name)
 
-    def start_game(self, program, args=(), **changes):
+    def start_game(self, program, args=(), address_space=None, **changes):
         """Starts the program with the session's servers, on xcb with
         accessibility on unless changes say otherwise: each sets a variable
         of its environment, or with None removes it. It runs in the
-        session's folder and leaves no core dump."""
+        session's folder and leaves no core dump; address_space caps its
+        address space in bytes (ulimit -v)."""
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -439,7 +507,8 @@ class Session:
         with open(log_path, "wb") as log:
             process = subprocess.Popen([program, *args], env=env, cwd=self.tmp,
                                        stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, preexec_fn=_game_preexec)
+                                       stderr=subprocess.STDOUT,
+                                       preexec_fn=lambda: _game_preexec(address_space))
         game = Game(self, process, log_path)
         self.games.append(game)
         return game
@@ -923,6 +992,40 @@ def near(colour, wanted, tolerance=6):
 
 # --- running a test program --------------------------------------------------
 
+class SilentServer:
+    """A server's socket that accepts connections and never answers, as a
+    hung sound server or bus daemon does."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.listener.settimeout(0.2)
+        self.clients = []
+        self.accepted = threading.Event()
+        self.closing = False
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while not self.closing:
+            try:
+                client, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.clients.append(client)
+            self.accepted.set()
+
+    def close(self):
+        self.closing = True
+        self.thread.join()
+        self.listener.close()
+        for client in self.clients:
+            client.close()
+
+
 class SessionTestCase(unittest.TestCase):
     """Test cases sharing the test program's one session; each starts its own game."""
 
@@ -1033,6 +1136,8 @@ def main():
     parser.add_argument("--datadir", default="share")
     parser.add_argument("--libdir", default="lib")
     parser.add_argument("--artifacts", help="folder for screenshots of failures")
+    parser.add_argument("--sound-server", choices=("pulseaudio", "pipewire"), default="pulseaudio",
+                        help="the sound server that the game plays to")
     options, rest = parser.parse_known_args()
     installed = options.prefix or options.stage
     options.program = os.path.join(installed, options.bindir, "kvadrilo")
@@ -1074,7 +1179,7 @@ def _run_tests(options, rest):
         raise KeyboardInterrupt("ended by signal %d" % signum)
     signal.signal(signal.SIGTERM, on_term)
     # One session for the whole program: pyatspi keeps the first bus it meets.
-    with Session(options.artifacts) as session:
+    with Session(options.artifacts, sound_server=options.sound_server) as session:
         SessionTestCase.session = session
         # warnings=False keeps the default filters: pyatspi warns of its own deprecations.
         run = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2,

@@ -9,9 +9,7 @@ import os
 import re
 import resource
 import shutil
-import socket
 import tempfile
-import threading
 import time
 import wave
 
@@ -165,39 +163,6 @@ FAULTY_SOUNDS = (
 )
 
 
-class SilentServer:
-    """A sound server's socket that accepts connections and never answers."""
-
-    def __init__(self, path):
-        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind(path)
-        self.listener.listen(16)
-        self.listener.settimeout(0.2)
-        self.clients = []
-        self.accepted = threading.Event()
-        self.closing = False
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-        self.thread.start()
-
-    def _accept(self):
-        while not self.closing:
-            try:
-                client, _ = self.listener.accept()
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            self.clients.append(client)
-            self.accepted.set()
-
-    def close(self):
-        self.closing = True
-        self.thread.join()
-        self.listener.close()
-        for client in self.clients:
-            client.close()
-
-
 class WinSoundTest(harness.SessionTestCase):
 
     def wait_loud(self, recording):
@@ -229,8 +194,8 @@ class WinSoundTest(harness.SessionTestCase):
         game.end()
 
     def test_a_win_writes_nothing_to_the_terminal(self):
-        # What the sound's first win loads of the toolkit's media support
-        # says nothing either: from start to exit the program writes nothing.
+        # What the first win loads for its sound says nothing either: from
+        # start to exit the program writes nothing.
         game, app, main = self.open_main()
         main.click(main.play)
         with self.session.record("quiet.raw") as recording:
@@ -297,6 +262,7 @@ class WinSoundTest(harness.SessionTestCase):
             ({"PULSE_PROP": "media.role=event", "PULSE_PROP_OVERRIDE": "application.icon_name='tux'"},
              ("Квадрило", "tux", "event")),
             ({"PULSE_PROP_OVERRIDE_application.name": "Пятнашки"}, ("Пятнашки", "kvadrilo", "game")),
+            ({"PULSE_PROP_media.role": "event"}, ("Квадрило", "kvadrilo", "event")),
         )
         for environment, expected in cases:
             with self.fresh_case(environment=environment):
@@ -335,8 +301,8 @@ class FaultTestCase(harness.SessionTestCase):
         program and its sound file."""
         return self.stage_with(name, os.path.join(self.options.datadir, "kvadrilo", SOUND_FILE), write)
 
-    def open_main_with(self, program, **environment):
-        game = self.session.start_game(program, **environment)
+    def open_main_with(self, program, address_space=None, **environment):
+        game = self.session.start_game(program, address_space=address_space, **environment)
         self.addCleanup(game.end)
         self.addCleanup(self._report_failure, game)
         app = harness.App(game)
@@ -416,6 +382,25 @@ class SoundFaultTest(FaultTestCase):
                 fresh = self.win_at_once(game, app, main, before_last_move=cap)
                 self.assertGoesOn(game, fresh)
 
+    def test_an_address_space_cap_set_at_start(self):
+        # ulimit -v before the game starts: 300 MiB leave the game its
+        # start-up size and what a win needs without its sound, and no room
+        # for the sound, nor do 360 MiB; 512 MiB leave room for the sound
+        # too, which plays. Nothing is said of the memory that is not there.
+        for cap, heard in ((300, False), (360, False), (512, True)):
+            with self.fresh_case(cap_mib=cap):
+                game, app, main = self.open_main_with(self.options.program, address_space=cap << 20)
+                with self.session.record("cap-%d.raw" % cap) as recording:
+                    fresh = self.win_at_once(game, app, main)
+                    if heard:
+                        harness.wait_for("the win sound in the recording",
+                                         lambda: recording.maximum_amplitude() > LOUD, timeout=15,
+                                         interval=0.25)
+                self.assertGoesOn(game, fresh)
+                fresh = self.win_at_once(game, app, fresh)
+                self.assertEndsAtOnce(game, fresh)
+                self.assertEqual(game.log(), "")
+
     def test_end_right_after_a_win_whose_sound_still_loads(self):
         # Empty chunks kept the toolkit's loader busy for seconds, and the
         # program's end waited for it; a large file that plays loads a while.
@@ -428,7 +413,7 @@ class SoundFaultTest(FaultTestCase):
 
     def test_a_server_that_never_answers(self):
         path = self.session.temp_path("silent-server")
-        server = SilentServer(path)
+        server = harness.SilentServer(path)
         self.addCleanup(server.close)
         game, app, main = self.open_main_with(self.options.program, PULSE_SERVER="unix:" + path)
         fresh = self.win_at_once(game, app, main)
@@ -437,6 +422,43 @@ class SoundFaultTest(FaultTestCase):
         fresh = self.win_at_once(game, app, fresh)
         self.assertInitialState(fresh)
         self.assertEndsAtOnce(game, fresh)
+
+
+class SoundServerBackTest(FaultTestCase):
+    """A sound server that goes away and comes back (a crash, then a
+    restart): wins while it is away are silent and prompt, the next win
+    after it is back plays the whole sound, and nothing reaches the
+    terminal from start to exit."""
+
+    AWAY = 5.0  # seconds without a server: longer than a client waits to retry once
+
+    def win_heard_whole(self, game, app, main, name):
+        with self.session.record(name) as recording:
+            fresh = self.win_at_once(game, app, main)
+            harness.wait_for("the win sound in the recording",
+                             lambda: recording.maximum_amplitude() > LOUD, timeout=15, interval=0.25)
+            time.sleep(2.0)
+        expected = wav_span(self.options.sound_file, 0.02)
+        self.assertGreater(recording_span(recording, 0.02), 0.8 * expected, "the whole sound plays")
+        return fresh
+
+    def test_the_next_win_after_the_server_is_back_is_heard(self):
+        self.addCleanup(lambda: self.session.sound_server_running() or self.session.start_sound_server())
+        for heard_first in (True, False):
+            with self.fresh_case(server_at_the_first_win=heard_first):
+                if not heard_first:
+                    self.session.stop_sound_server()
+                game, app, main = self.open_main_with(self.options.program)
+                if heard_first:
+                    main = self.win_heard_whole(game, app, main, "before-the-restart.raw")
+                    self.session.stop_sound_server()
+                gone = time.monotonic()
+                main = self.win_at_once(game, app, main)
+                time.sleep(max(0.0, gone + self.AWAY - time.monotonic()))
+                self.session.start_sound_server()
+                main = self.win_heard_whole(game, app, main, "after-the-restart.raw")
+                self.assertEndsAtOnce(game, main)
+                self.assertEqual(game.log(), "")
 
 
 def make_empty(path):

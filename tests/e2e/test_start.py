@@ -19,6 +19,9 @@ from harness import MAIN_CLIENT, MAIN_TITLE
 # scale the toolkit cannot draw at, held the window for ever.
 STARTS = 15.0
 GONE = 5.0
+# A start that gives up on a session bus that does not answer: its deadline
+# and the start itself, with room for a loaded machine.
+BUS_GIVEN_UP = 3.0
 
 # The files the game reads at start: its bold face (the regular one only in
 # place of a bold one it cannot read), in its data folder, and the toolkit's
@@ -230,6 +233,59 @@ class ScaleFactorTest(StartTestCase):
         game = self.session.start_game(self.options.program, **environment)
         self.addCleanup(game.end)
         return game
+
+
+class SessionBusTest(StartTestCase):
+    """A session bus that takes connections and never answers, as a hung bus
+    daemon does: the game starts, plays and ends as without a session bus,
+    and says so in one line that names the bus."""
+
+    def board_pixels(self, xid):
+        x, y = self.session.client_geometry(xid)[:2]
+        picture = self.session.screenshot()
+        return [picture.pixel(x + px, y + py)
+                for cell in range(1, 17)
+                for (left, top, width, height) in [harness.tile_rect(cell)]
+                for px in range(left, left + width, 3) for py in range(top, top + height, 3)]
+
+    def test_a_session_bus_that_never_answers(self):
+        # The socket as D-Bus addresses name it: by its path, %-escaped, and
+        # in the abstract namespace (where dbus-launch puts its buses).
+        folder = self.session.temp_path("")
+        cases = (
+            ("path", os.path.join(folder, "silent-bus"), "unix:path=%s" % os.path.join(folder, "silent-bus")),
+            ("escaped path", os.path.join(folder, "silent bus,1"),
+             "unix:path=%s,guid=0123" % os.path.join(folder, "silent%20bus%2c1")),
+            ("abstract", "\0kvadrilo-silent-bus-%d" % os.getpid(),
+             "unix:abstract=kvadrilo-silent-bus-%d;unix:path=/nonexistent" % os.getpid()),
+        )
+        for name, socket_name, address in cases:
+            with self.fresh_case(address=name):
+                server = harness.SilentServer(socket_name)
+                self.addCleanup(server.close)
+                self.check_silent_bus(server, address)
+
+    def check_silent_bus(self, server, address):
+        started = time.monotonic()
+        game = self.session.start_game(self.options.program, DBUS_SESSION_BUS_ADDRESS=address)
+        xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
+        mapped = time.monotonic() - started
+        print("the window maps after %.2f s" % mapped)
+        self.assertLess(mapped, BUS_GIVEN_UP, "the window maps without waiting for the bus")
+        self.assertTrue(server.accepted.is_set(), "the game tries the bus")
+        said = game.log().splitlines()
+        self.assertEqual(len(said), 1, said)
+        self.assertTrue(said[0].startswith("kvadrilo:") and address in said[0], said)
+
+        # Play lays out the board by a real click, and Esc ends the game.
+        blank = self.board_pixels(xid)
+        self.session.activate(xid)
+        x, y = self.session.client_geometry(xid)[:2]
+        self.session.click_at(x + harness.PLAY[0] + harness.PLAY[2] // 2,
+                              y + harness.PLAY[1] + harness.PLAY[3] // 2)
+        harness.wait_for("the tiles' numbers", lambda: self.board_pixels(xid) != blank, timeout=5)
+        self.assertEndsOnEsc(game, xid)
+        self.assertEqual(game.log().splitlines(), said)
 
 
 if __name__ == "__main__":

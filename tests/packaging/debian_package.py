@@ -182,7 +182,7 @@ class DebianPackage(unittest.TestCase):
         # stand-in and the toolkit's Russian texts, which every window shows.
         libraries = {name: package_of(name) for name in [
             "libc.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
-            "libQt6Multimedia.so.6"]}
+            "libpulse.so.0"]}
         for name in list(libraries.values()) + ["fonts-liberation", "qt6-translations-l10n"]:
             with self.subTest(depends=name):
                 self.assertIn(name, depends)
