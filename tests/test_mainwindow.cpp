@@ -67,6 +67,20 @@ void startTimedGame(ui::MainWindow &form)
     form.Command17->click();
 }
 
+// Lays out each message box as it is polished, before it is shown, as a
+// font or style that the toolkit hands it then does.
+class LayoutRequestAtPolish : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && qobject_cast<QMessageBox *>(watched)) {
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(watched, &request);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -498,16 +512,33 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("win") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!";
-        QTest::newRow("missing entry") << "" << "Ошибка" << "Введите время!";
-        QTest::newRow("wrong entry") << "60" << "Ошибка" << "Введите время правильно (от 1 мин до 59 мин)!";
+        // A layout request that reaches the box before it is shown (a font
+        // or style given to it as it is polished) must not take away its
+        // place over its window.
+        QTest::addColumn<bool>("laidOutBeforeShown");
+        // A box minimized by the window manager comes back: it holds the
+        // game, and the player would have no window left to answer.
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("win") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << false << false;
+        QTest::newRow("missing entry") << "" << "Ошибка" << "Введите время!" << false << false;
+        QTest::newRow("wrong entry") << "60" << "Ошибка" << "Введите время правильно (от 1 мин до 59 мин)!" << false
+                                     << false;
+        QTest::newRow("win, laid out before shown") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << true << false;
+        QTest::newRow("win, minimized") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << false << true;
+        QTest::newRow("wrong entry, minimized") << "60" << "Ошибка"
+                                                << "Введите время правильно (от 1 мин до 59 мин)!" << false << true;
     }
     void messageBoxes()
     {
         QFETCH(QString, how);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        QFETCH(bool, laidOutBeforeShown);
+        QFETCH(bool, minimized);
         GameWithRealMessageBoxes game;
+        LayoutRequestAtPolish layoutAtPolish;
+        if (laidOutBeforeShown)
+            qApp->installEventFilter(&layoutAtPolish);
         ui::MainWindow &form1 = game.forms.form1();
         const bool win = title == u"ПОБЕДА!";
         QWidget *opener = &form1;
@@ -545,10 +576,17 @@ private slots:
             QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
             QCOMPARE(box->minimumWidth(), box->maximumWidth());
             // Centred over its window, widened or not.
-            QVERIFY2(qAbs(box->geometry().center().x() - opener->geometry().center().x()) <= 1,
-                     qPrintable(QStringLiteral("%1 over %2").arg(box->geometry().center().x())
-                                    .arg(opener->geometry().center().x())));
+            QVERIFY2((box->geometry().center() - opener->geometry().center()).manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("(%1, %2) over (%3, %4)")
+                                    .arg(box->geometry().center().x()).arg(box->geometry().center().y())
+                                    .arg(opener->geometry().center().x()).arg(opener->geometry().center().y())));
             QCOMPARE(opener->size(), openerSize);
+            if (minimized) {
+                box->setWindowState(box->windowState() | Qt::WindowMinimized);
+                QVERIFY(box->isMinimized());
+                QTRY_VERIFY(!box->isMinimized());
+                QVERIFY(box->isVisible());
+            }
             seen = true;
             // Enter presses ОК (the default button), and so does Esc.
             QTest::keyClick(box, Qt::Key_Escape);

@@ -47,6 +47,24 @@ protected:
             widen();
         return done;
     }
+    // A box holds the game until it is closed: minimized by a window
+    // manager that offers the box anyway, it would leave the player no
+    // window to answer, so it comes straight back.
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (isVisible() && isMinimized()) {
+                        setWindowState(windowState() & ~Qt::WindowMinimized);
+                        activateWindow();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
 
 private:
     void widen()
@@ -54,8 +72,10 @@ private:
         const int room = titleRoom(windowTitle());
         if (width() >= room)
             return;
-        // Still centred where the toolkit centred it over its window.
-        if (!m_recentred) {
+        // Still centred where the toolkit centred it over its window. Not
+        // moved before it is shown: the toolkit centres a box only when
+        // nothing has moved it, and then centres it at its new width.
+        if (isVisible() && !m_recentred) {
             m_recentred = true;
             move(x() - (room - width()) / 2, y());
         }
