@@ -87,13 +87,13 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         new TitleBar(this, flags);
         setFixedSize(client.width(), bar + client.height());
         setGeometry(client.adjusted(0, -bar, 0, 0));
-        return;
+    } else {
+        setWindowFlags(flags);
+        setWindowTitle(QString::fromUtf8(definition.title));
+        // setGeometry() places the client area; move() would place the frame.
+        setFixedSize(client.size());
+        setGeometry(client);
     }
-    setWindowFlags(flags);
-    setWindowTitle(QString::fromUtf8(definition.title));
-    // setGeometry() places the client area; move() would place the frame.
-    setFixedSize(client.size());
-    setGeometry(client);
 }
 
 void Form::unload()
@@ -325,10 +325,10 @@ void Form::changeEvent(QEvent *event)
             },
             Qt::QueuedConnection);
     }
-    // The title bar that the toolkit draws itself where the compositor
-    // draws none (Wayland) offers maximize on every window; a window
-    // without the box is put straight back. X11's window managers are left
-    // to the window's fixed size.
+    // A window without a maximize box that is maximized all the same (by a
+    // compositor's key, or by the title bar that the toolkit draws itself
+    // on Wayland) is put straight back. X11's window managers are left to
+    // the window's fixed size.
     if (event->type() == QEvent::WindowStateChange && isMaximized()
         && !(windowFlags() & Qt::WindowMaximizeButtonHint) && QGuiApplication::platformName() != QLatin1String("xcb")) {
         QMetaObject::invokeMethod(

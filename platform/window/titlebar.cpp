@@ -30,9 +30,9 @@ QFont titleFont()
 
 bool programTitleBars()
 {
-    if (!g_programTitleBars)
-        g_programTitleBars = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return *g_programTitleBars;
+    if (g_programTitleBars)
+        return *g_programTitleBars;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void setProgramTitleBars(bool on)
