@@ -4,6 +4,7 @@
 
 #include "services/modalguard.h"
 #include "services/services.h"
+#include "titlebar.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -70,12 +71,28 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         flags |= Qt::WindowMinimizeButtonHint;
     if (definition.flags & CloseBox)
         flags |= Qt::WindowCloseButtonHint;
-    setWindowFlags(flags);
-    setWindowTitle(QString::fromUtf8(definition.title));
-    // setGeometry() places the client area; move() would place the frame.
     const QRect client = twipsRect(definition.client);
-    setFixedSize(client.size());
-    setGeometry(client);
+    if (programTitleBars()) {
+        // The window system's frame gives way to the program's title bar,
+        // which offers the boxes; it stands above the client area, which
+        // stays as designed. (The toolkit drops a frameless hint beside
+        // the hints of boxes.)
+        setWindowFlags(windowType() | Qt::FramelessWindowHint);
+        setWindowTitle(QString::fromUtf8(definition.title));
+        const int bar = TitleBar::barHeight();
+        m_client = new QWidget(this);
+        m_client->setObjectName(QStringLiteral("ClientArea"));
+        m_client->setGeometry(QRect(QPoint(0, bar), client.size()));
+        new TitleBar(this, flags);
+        setFixedSize(client.width(), bar + client.height());
+        setGeometry(client.adjusted(0, -bar, 0, 0));
+    } else {
+        setWindowFlags(flags);
+        setWindowTitle(QString::fromUtf8(definition.title));
+        // setGeometry() places the client area; move() would place the frame.
+        setFixedSize(client.size());
+        setGeometry(client);
+    }
 }
 
 void Form::unload()
@@ -109,7 +126,7 @@ void Form::setUp(QWidget *widget, const ControlDefinition &definition)
 
 PushButton *Form::create(const ControlDefinition &definition, PushButton *)
 {
-    auto *button = new PushButton(QString::fromUtf8(definition.text), this);
+    auto *button = new PushButton(QString::fromUtf8(definition.text), m_client);
     if (definition.backColour != DefaultColour) {
         // The button draws its face and caption itself, in its own colours.
         button->setFaceColour(colour(definition.backColour));
@@ -128,7 +145,7 @@ PushButton *Form::create(const ControlDefinition &definition, PushButton *)
 
 OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
 {
-    auto *option = new OptionButton(this);
+    auto *option = new OptionButton(m_client);
     option->setText(QString::fromUtf8(definition.text));
     option->setChecked(definition.flags & Selected);
     return option;
@@ -136,7 +153,7 @@ OptionButton *Form::create(const ControlDefinition &definition, OptionButton *)
 
 Label *Form::create(const ControlDefinition &definition, Label *)
 {
-    auto *label = new Label(QString::fromUtf8(definition.text), this);
+    auto *label = new Label(QString::fromUtf8(definition.text), m_client);
     label->setColours(definition.foreColour != DefaultColour ? colour(definition.foreColour) : QColor(),
                       definition.backColour != DefaultColour ? colour(definition.backColour) : QColor());
     label->setSingleBorder(definition.flags & SingleBorder);
@@ -149,7 +166,7 @@ Label *Form::create(const ControlDefinition &definition, Label *)
 
 TextBox *Form::create(const ControlDefinition &definition, TextBox *)
 {
-    auto *box = new TextBox(QString::fromUtf8(definition.text), this);
+    auto *box = new TextBox(QString::fromUtf8(definition.text), m_client);
     setColours(box, definition, QPalette::Text, QPalette::Base);
     box->setAutoFillBackground(false);
     if (definition.flags & Centred)
@@ -292,8 +309,7 @@ void Form::changeEvent(QEvent *event)
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()
-        && !(windowFlags() & Qt::WindowMinimizeButtonHint)) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !(m_flags & MinimizeBox)) {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -304,10 +320,10 @@ void Form::changeEvent(QEvent *event)
             },
             Qt::QueuedConnection);
     }
-    // The title bar that the toolkit draws itself where the compositor
-    // draws none (Wayland) offers maximize on every window; a window
-    // without the box is put straight back. X11's window managers are left
-    // to the window's fixed size.
+    // A window without a maximize box that is maximized all the same (by a
+    // compositor's key, or by the title bar that the toolkit draws itself
+    // on Wayland) is put straight back. X11's window managers are left to
+    // the window's fixed size.
     if (event->type() == QEvent::WindowStateChange && isMaximized()
         && !(windowFlags() & Qt::WindowMaximizeButtonHint) && QGuiApplication::platformName() != QLatin1String("xcb")) {
         QMetaObject::invokeMethod(

@@ -223,6 +223,9 @@ private:
     void followScreen(QScreen *screen);
 
     unsigned m_flags;
+    // The controls' parent: the window itself, or the area below the
+    // program's title bar.
+    QWidget *m_client = this;
     // Shown and not yet drawn, or not yet active: the window manager's frame
     // is known by the time the window is first drawn, or at the latest when
     // it first becomes active.

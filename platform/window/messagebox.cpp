@@ -2,6 +2,8 @@
 // whole title, with a button of its own.
 #include "messagebox.h"
 
+#include "titlebar.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -90,7 +92,16 @@ private:
 void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {
     const QMessageBox::Icon sign = icon == Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    MessageBox box(sign, title, text, QMessageBox::NoButton, parent);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; // the toolkit's
+    if (programTitleBars())
+        flags |= Qt::FramelessWindowHint;
+    MessageBox box(sign, title, text, QMessageBox::NoButton, parent, flags);
+    // The program's title bar, with the close box alone, above the box's
+    // contents, which the toolkit lays out within the box's margins.
+    if (programTitleBars()) {
+        new TitleBar(&box, Qt::WindowCloseButtonHint);
+        box.setContentsMargins(0, TitleBar::barHeight(), 0, 0);
+    }
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and

@@ -1,0 +1,56 @@
+// The title bar that the program draws itself on Wayland, where the
+// toolkit's own would offer every box whatever the window asks for and the
+// compositor may draw none: the window's icon, its title and only the boxes
+// the window's flags name (minimize, close); it never maximizes.
+#pragma once
+
+#include <QStyle>
+#include <QWidget>
+
+class QStyleOptionTitleBar;
+
+namespace platform {
+
+// Whether the windows go without the window system's frame and bear the
+// program's title bar: on Wayland, unless told otherwise.
+bool programTitleBars();
+void setProgramTitleBars(bool on);
+
+class TitleBar : public QWidget {
+    Q_OBJECT
+public:
+    // A title bar across the top of `window`, the top-level widget whose
+    // title and icon it shows, offering the boxes that `boxes` names
+    // (Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint); the window
+    // keeps it as wide as itself.
+    TitleBar(QWidget *window, Qt::WindowFlags boxes);
+
+    // The height of the bar, the same for every window.
+    static int barHeight();
+
+    // The boxes it offers, as the style's title bar parts.
+    QStyle::SubControls boxes() const;
+    // Where a box lies in the bar (empty when it offers none).
+    QRect boxRect(QStyle::SubControl box) const;
+    // The title as the bar shows it: whole where it fits between the icon
+    // and the boxes, else cut short with an ellipsis.
+    QString shownTitle() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void initOption(QStyleOptionTitleBar *option) const;
+    QStyle::SubControl boxAt(const QPoint &at) const;
+
+    Qt::WindowFlags m_boxes;
+    QStyle::SubControl m_pressed = QStyle::SC_None;
+    bool m_over = false; // the pointer is over the pressed box
+};
+
+} // namespace platform
