@@ -248,6 +248,12 @@ class WaylandSeatTest(harness.SessionTestCase, TitleBarChecks):
             first = first_blue(picture)
             return first and (picture, (first[0] - self.inset[0], first[1] - self.inset[1]))
         picture, origin = wait_for("the main window on weston's screen", drawn, timeout)
+        # The title bar may come a frame after the board: give it a moment,
+        # then let the checks judge whatever is on the screen.
+        deadline = time.monotonic() + 5
+        while title_bar(picture, *origin, MAIN_CLIENT[2])[0] < 16 and time.monotonic() < deadline:
+            time.sleep(0.1)
+            picture, origin = wait_for("the main window on weston's screen", drawn, timeout)
         return picture, origin
 
     def gone(self, left, top):
