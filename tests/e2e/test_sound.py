@@ -544,7 +544,7 @@ class DisplayGoneTest(harness.SessionTestCase):
         with open(source, "w") as f:
             f.write(EXIT_MARK_SOURCE)
         self.library = os.path.join(folder, "mark.so")
-        self.session.run(["clang", "-shared", "-fPIC", "-o", self.library, source])
+        self.session.run(["cc", "-shared", "-fPIC", "-o", self.library, source])
         for run in range(self.RUNS):
             # From the message on, over the module's load, the sound (about
             # a second) and the stream's end.
