@@ -42,6 +42,9 @@ public:
     {
         if (mode != QIcon::Normal || state != QIcon::Off)
             return {};
+        // The doubled 16 is as many pixels as the designed 32.
+        if (sizesListedOnce())
+            return {QSize(16, 16), QSize(32, 32), QSize(64, 64)};
         return {QSize(16, 16), QSize(32, 32), QSize(32, 32), QSize(64, 64)};
     }
 
@@ -55,7 +58,26 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // The size comes in pixels of the screen from toolkits before 6.8, and
+    // in the window's units, to be multiplied by the scale, since.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        return drawn(size * scale, mode, scale);
+#else
+        return drawn(size, mode, scale);
+#endif
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, drawn(rect.size() * scale, mode, scale));
+    }
+
+private:
+    // The picture for `size` in pixels of the screen, at `scale`.
+    static QPixmap drawn(const QSize &size, QIcon::Mode mode, qreal scale)
     {
         const int ratio = scale > 1.5 ? 2 : 1;
         const int side = designedSide(size, ratio);
@@ -75,13 +97,22 @@ public:
         return result;
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    // Whether the toolkit lists a size once however many of an icon's
+    // pixmaps have it (6.8 does, 6.4 lists one for each): asked once of an
+    // icon of two tiny pixmaps, one of them at twice the density.
+    static bool sizesListedOnce()
     {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
-        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
+        static const bool once = [] {
+            QPixmap doubled(2, 2);
+            doubled.setDevicePixelRatio(2);
+            QIcon icon;
+            icon.addPixmap(QPixmap(2, 2));
+            icon.addPixmap(doubled);
+            return icon.availableSizes().size() == 1;
+        }();
+        return once;
     }
 
-private:
     // The designed side (16 or 32) of the picture chosen for `size` in
     // pixels of the screen, among the pictures at the given ratio.
     static int designedSide(const QSize &size, int ratio)

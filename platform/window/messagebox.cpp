@@ -5,7 +5,7 @@
 #include "titlebar.h"
 
 #include <QEvent>
-#include <QFontDatabase>
+#include <QFont>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,13 +21,19 @@ namespace {
 // room on the side of the window icon as on the side of the buttons). A
 // button is taken as wide as the title bar is tall, about one and a half
 // lines of the font.
+//
+// The title bar's font is taken as the toolkit takes it where no platform
+// theme names one: the font configuration's sans-serif face at 12 points.
+// The themes that name one do not know the window manager's either: GNOME's
+// (since Qt 6.8) names its controls' font, a smaller one, and the box would
+// come narrower on that desktop than in a plain session.
 class MessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
     static int titleRoom(const QString &title)
     {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        QFont font(QStringLiteral("Sans Serif"), 12);
         font.setBold(true);
         const QFontMetrics metrics(font);
         const int button = metrics.height() * 3 / 2;
