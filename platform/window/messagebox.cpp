@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -89,6 +90,15 @@ private:
 
 void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {
+    // The boxes' pictures: the toolkit's own, which a plain session finds no
+    // icon theme to replace, not a desktop's. Named at the first box, since
+    // naming a theme reads the icon engines' plugins.
+    static const bool iconsKept = [] {
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        return true;
+    }();
+    Q_UNUSED(iconsKept);
     const QMessageBox::Icon sign = icon == Information ? QMessageBox::Information : QMessageBox::NoIcon;
     MessageBox box(sign, title, text, QMessageBox::NoButton, parent);
     // A button of the box's own, not the toolkit's standard OK: the
