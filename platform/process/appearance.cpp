@@ -93,10 +93,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && !m_applying) {
-            if (event->type() == QEvent::ApplicationPaletteChange)
+        // A kind's new font is told only to the controls of that kind.
+        if (!m_applying) {
+            if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
                 keepPalette();
-            else if (event->type() == QEvent::ApplicationFontChange)
+            else if (event->type() == QEvent::ApplicationFontChange
+                     && (watched == parent() || watched->isWidgetType()))
                 keepFont();
         }
         return QObject::eventFilter(watched, event);
