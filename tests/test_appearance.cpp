@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWidget>
 #include <QtTest>
 
 namespace {
@@ -65,6 +66,12 @@ private slots:
         }
         QFETCH(int, change);
         const QFont desktops(QStringLiteral("DejaVu Sans"), 12);
+        // Controls in a window, as the game's are, made before the change: a
+        // kind's font is told only to the controls of that kind.
+        QWidget window;
+        QPushButton push(&window);
+        QRadioButton option(&window);
+        QLabel label(&window);
         switch (change) {
         case 0: QApplication::setPalette(dark()); break;
         case 1: QApplication::setPalette(dark(), "QAbstractButton"); break;
@@ -72,9 +79,7 @@ private slots:
         case 3: QApplication::setFont(desktops, "QPushButton"); break;
         }
         QCoreApplication::processEvents();
-        QPushButton push;
-        QRadioButton option;
-        QLabel label;
+        window.ensurePolished();
         for (QWidget *control : {static_cast<QWidget *>(&push), static_cast<QWidget *>(&option),
                                  static_cast<QWidget *>(&label)}) {
             const char *kind = control->metaObject()->className();

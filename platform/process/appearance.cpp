@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QIcon>
 #include <QPalette>
 
 namespace platform {
@@ -59,55 +58,80 @@ QPalette defaultPalette()
 
 namespace {
 
+// Whether the palettes show the same colours in every role of every group.
+// The toolkit's own palette holds some as computed colours and leaves a
+// role without a brush, so its brushes are not those of defaultPalette()
+// even where every colour is.
+bool sameColours(const QPalette &a, const QPalette &b)
+{
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            if (a.color(g, r).rgba() != b.color(g, r).rgba())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Sets what differs from the designed look, and nothing else: in a session
+// without a desktop theme the toolkit's palette is already the default one
+// and no kind of control has colours or a font of its own, so nothing is
+// set, kept or copied but the application's font.
 class DesignedLook : public QObject {
 public:
     DesignedLook(QApplication &app, const QFont &font)
         : QObject(&app)
-        , m_palette(defaultPalette())
         , m_font(font)
     {
-        applyPalette();
-        applyFont();
-        // The message boxes' pictures: the toolkit's own, which a plain
-        // session finds no icon theme to replace, not a desktop's.
-        QIcon::setThemeName(QStringLiteral("hicolor"));
-        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        keepPalette();
+        keepFont();
         app.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && !m_applying) {
-            if (event->type() == QEvent::ApplicationPaletteChange && QApplication::palette() != m_palette) {
-                applyPalette();
-            } else if (event->type() == QEvent::ApplicationFontChange && QApplication::font() != m_font) {
-                applyFont();
-            }
+        // A kind's new font is told only to the controls of that kind.
+        if (!m_applying) {
+            if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
+                keepPalette();
+            else if (event->type() == QEvent::ApplicationFontChange
+                     && (watched == parent() || watched->isWidgetType()))
+                keepFont();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void applyPalette()
+    // The application's palette, then each kind of control's that differs
+    // (setting the application's drops those of the kinds).
+    void keepPalette()
     {
         m_applying = true;
-        QApplication::setPalette(m_palette);
-        for (const char *name : PaletteClasses)
-            QApplication::setPalette(m_palette, name);
+        const QPalette palette = defaultPalette();
+        if (!sameColours(QApplication::palette(), palette))
+            QApplication::setPalette(palette);
+        for (const char *name : PaletteClasses) {
+            if (!sameColours(QApplication::palette(name), palette))
+                QApplication::setPalette(palette, name);
+        }
         m_applying = false;
     }
 
-    void applyFont()
+    void keepFont()
     {
         m_applying = true;
-        QApplication::setFont(m_font);
-        for (const char *name : FontClasses)
-            QApplication::setFont(m_font, name);
+        if (QApplication::font() != m_font)
+            QApplication::setFont(m_font);
+        for (const char *name : FontClasses) {
+            if (QApplication::font(name) != m_font)
+                QApplication::setFont(m_font, name);
+        }
         m_applying = false;
     }
 
-    const QPalette m_palette;
     const QFont m_font;
     bool m_applying = false;
 };

@@ -1,5 +1,6 @@
 // Setting up the application before its first window: names, icon, what
-// assistive technology is told, fonts and the toolkit's Russian texts.
+// assistive technology is told, fonts, the toolkit's Russian texts, and the
+// heap trimmed after the first paint.
 #include "application.h"
 
 #include "appearance.h"
@@ -11,6 +12,7 @@
 #include "services/services.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QIconEngine>
@@ -21,6 +23,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTranslator>
+#include <QWidget>
+
+#include <malloc.h>
 
 namespace platform {
 
@@ -129,10 +134,34 @@ private:
     }
 };
 
+// Start-up frees much of what it builds (the font lists, the plugins'
+// metadata, the X server's replies) in pieces that the heap keeps; once the
+// first window is painted, the whole free pages among them go back to the
+// system. Once: the game allocates little afterwards.
+class HeapTrimAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, [this] {
+                malloc_trim(0);
+                deleteLater();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void setUpApplication(QApplication &app)
 {
+    app.installEventFilter(new HeapTrimAfterFirstPaint(&app));
     QCoreApplication::setApplicationName(QStringLiteral("kvadrilo"));
     QCoreApplication::setApplicationVersion(QLatin1String(identity::Version));
     app.setQuitOnLastWindowClosed(false);

@@ -9,8 +9,9 @@ namespace platform {
 // window closes (the program ends itself), sets the program's icon, installs
 // what assistive technology is told of the windows (setUpAccessibility()),
 // sets the toolkit's default font, brings in the program's own faces for the
-// designed fonts that the system lacks (see setUpFonts()), and loads the
-// toolkit's Russian texts.
+// designed fonts that the system lacks (see setUpFonts()), loads the
+// toolkit's Russian texts, and gives the heap's free pages back to the system
+// once the first window is painted.
 void setUpApplication(QApplication &app);
 
 } // namespace platform

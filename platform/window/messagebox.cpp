@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -97,6 +98,15 @@ private:
 
 void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {
+    // The boxes' pictures: the toolkit's own, which a plain session finds no
+    // icon theme to replace, not a desktop's. Named at the first box, since
+    // naming a theme reads the icon engines' plugins.
+    static const bool iconsKept = [] {
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        return true;
+    }();
+    Q_UNUSED(iconsKept);
     const QMessageBox::Icon sign = icon == Information ? QMessageBox::Information : QMessageBox::NoIcon;
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; // the toolkit's
     if (programTitleBars())
