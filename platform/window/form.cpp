@@ -309,17 +309,8 @@ void Form::changeEvent(QEvent *event)
     // A window without a minimize box stays up even where the window manager
     // minimizes it anyway: the dialog stands in for the hidden main window,
     // and minimized it would leave the player no window to go back to.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !(m_flags & MinimizeBox)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible() && isMinimized()) {
-                    setWindowState(windowState() & ~Qt::WindowMinimized);
-                    activateWindow();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::WindowStateChange && !(m_flags & MinimizeBox))
+        comeBackIfMinimized(this);
     // A window without a maximize box that is maximized all the same (by a
     // compositor's key, or by the title bar that the toolkit draws itself
     // on Wayland) is put straight back. X11's window managers are left to

@@ -62,17 +62,8 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QMessageBox::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (isVisible() && isMinimized()) {
-                        setWindowState(windowState() & ~Qt::WindowMinimized);
-                        activateWindow();
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        if (event->type() == QEvent::WindowStateChange)
+            comeBackIfMinimized(this);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The program's own title bar on Wayland: drawn by the style as it draws a
 // subwindow's, with the window's icon, title and boxes; a press on the title
-// moves the window through the compositor.
+// moves the window through the compositor. And the return of a window that
+// has no minimize box but was minimized all the same.
 #include "titlebar.h"
 
 #include <QApplication>
@@ -13,6 +14,21 @@
 #include <optional>
 
 namespace platform {
+
+void comeBackIfMinimized(QWidget *window)
+{
+    if (!window->isMinimized())
+        return;
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (window->isVisible() && window->isMinimized()) {
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 namespace {
 

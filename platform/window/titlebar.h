@@ -16,6 +16,12 @@ namespace platform {
 bool programTitleBars();
 void setProgramTitleBars(bool on);
 
+// Brings `window` straight back up when a window manager has minimized it
+// although it offers no minimize box: a window that holds the game (the
+// dialog, a message box) must not leave the player without one to answer.
+// Called at its change of state.
+void comeBackIfMinimized(QWidget *window);
+
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
