@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     platform::setUpApplication(app);
     platform::SystemServices system;
     ui::Forms forms(system.services());
-    forms.form1().show();
+    forms.form1(platform::Loading::ToShowAtOnce).show();
     const int exitCode = app.exec();
     platform::exitIfSoundStarted(exitCode);
     return exitCode;

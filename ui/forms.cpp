@@ -19,10 +19,10 @@ Forms::~Forms()
     delete m_form3;
 }
 
-MainWindow &Forms::form1()
+MainWindow &Forms::form1(platform::Loading loading)
 {
     if (!m_form1)
-        m_form1 = new MainWindow(m_services, m_guard, *this);
+        m_form1 = new MainWindow(m_services, m_guard, *this, loading);
     return *m_form1;
 }
 

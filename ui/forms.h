@@ -3,6 +3,7 @@
 #pragma once
 
 #include "services/modalguard.h"
+#include "window/form.h"
 
 namespace platform {
 struct Services;
@@ -20,7 +21,8 @@ public:
     Forms(const Forms &) = delete;
     Forms &operator=(const Forms &) = delete;
 
-    MainWindow &form1();     // the main window, loaded first if need be
+    // The main window, loaded first if need be, for the reason given.
+    MainWindow &form1(platform::Loading loading = platform::Loading::ToShowLater);
     GameTimeDialog &form3(); // the game time dialog, loaded first if need be
     GameTimeDialog *loadedForm3() const { return m_form3; }
 

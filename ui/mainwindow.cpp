@@ -107,8 +107,8 @@ const Row Controls[] = {
 
 } // namespace
 
-MainWindow::MainWindow(Services &services, ModalGuard &guard, Forms &forms)
-    : Form(services, guard, Form1)
+MainWindow::MainWindow(Services &services, ModalGuard &guard, Forms &forms, Loading loading)
+    : Form(services, guard, Form1, loading)
     , m_forms(forms)
 {
     build(this, Controls);

@@ -15,7 +15,8 @@ class Forms;
 class MainWindow : public platform::Form, private core::Cells {
     Q_OBJECT
 public:
-    MainWindow(platform::Services &services, platform::ModalGuard &guard, Forms &forms);
+    MainWindow(platform::Services &services, platform::ModalGuard &guard, Forms &forms,
+               platform::Loading loading = platform::Loading::ToShowLater);
 
     platform::PushButton *tile(int cell) const { return m_tiles[cell - 1]; } // 1 <= cell <= 16
 

@@ -59,12 +59,13 @@ void place(QWidget *control, const Place &place)
     control->setGeometry(twipsRect(place));
 }
 
-Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definition)
+Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definition, Loading loading)
     : QWidget(nullptr, (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
     , m_guard(guard)
     , m_flags(definition.flags)
+    , m_loading(loading)
 {
     Qt::WindowFlags flags = windowFlags();
     if (definition.flags & MinimizeBox)
@@ -120,8 +121,11 @@ void Form::setUp(QWidget *widget, const ControlDefinition &definition)
         widget->setFocusPolicy(Qt::NoFocus);
     else if (definition.flags & TabFocusOnly)
         widget->setFocusPolicy(Qt::TabFocus);
+    // A control made in a window already shown comes up only when shown.
     if (definition.flags & Hidden)
         widget->hide();
+    else if (isVisible())
+        widget->show();
 }
 
 PushButton *Form::create(const ControlDefinition &definition, PushButton *)

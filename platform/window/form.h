@@ -163,6 +163,13 @@ enum WindowFlag : unsigned {
     FocusFirstAfterMessage = 1u << 4,
 };
 
+// Why a window is loaded. Loaded to be shown at once, it is shown before its
+// controls are made: the window system frames and places it meanwhile, and
+// the toolkit's first questions to the accessibility bus, asked when the
+// first control is made, no longer hold up the map. Nothing of it is drawn
+// before the event loop runs again, when every control is there.
+enum class Loading { ToShowLater, ToShowAtOnce };
+
 struct FormDefinition {
     const char *title;
     Place client; // the client area
@@ -180,9 +187,11 @@ public:
     void unload();
 
 protected:
-    Form(Services &services, ModalGuard &guard, const FormDefinition &definition);
+    Form(Services &services, ModalGuard &guard, const FormDefinition &definition,
+         Loading loading = Loading::ToShowLater);
 
-    // Creates every control of the table in its order: places it, fills
+    // Shows the window first when it is loaded to be shown at once. Then it
+    // creates every control of the table in its order: places it, fills
     // its member of `form`, connects its events to the form's handlers and
     // gives it its place in the tab order. Then it names each label's
     // control and puts the focus on the first control of the tab order.
@@ -223,6 +232,7 @@ private:
     void followScreen(QScreen *screen);
 
     unsigned m_flags;
+    Loading m_loading;
     // The controls' parent: the window itself, or the area below the
     // program's title bar.
     QWidget *m_client = this;
@@ -247,6 +257,8 @@ inline auto eventSignal(QObject *) { return nullptr; } // no event of its own
 template <class F, std::size_t N>
 void Form::build(F *form, const Control<F> (&table)[N])
 {
+    if (m_loading == Loading::ToShowAtOnce)
+        show();
     std::vector<std::pair<int, QWidget *>> tabOrder;
     for (const Control<F> &row : table) {
         std::visit(
