@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""What a screen reader hears: AT-SPI events as a listener gets them. A
+"""What a screen reader hears: AT-SPI events as a listener gets them. At
+start the main window is presented with all its controls, then the focus
+on the untimed option. A
 change of a tile's caption comes as a change of name that carries the new
 name as text (Orca speaks it when the tile has the focus); the game time
 dialog comes up with its title before the focus in its box; after a
 message about a wrong entry the focus is back in the box, its text
 selected."""
+
+import time
 
 import harness
 from harness import BLANK_NAME, DIALOG_TITLE, LAYOUTS, slide
@@ -20,6 +24,11 @@ def pyatspi():
 
 
 class ScreenReaderTest(harness.SessionTestCase):
+
+    def set_screen_reader_enabled(self, enabled):
+        self.session.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                          "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                          "string:ScreenReaderEnabled", "variant:boolean:%s" % ("true" if enabled else "false")])
 
     def focused(self, widget):
         return widget.has(pyatspi().STATE_FOCUSED)
@@ -40,6 +49,30 @@ class ScreenReaderTest(harness.SessionTestCase):
             "a change of name to %r" % text,
             lambda e: e.type == NAME_CHANGE and e.role == pyatspi().ROLE_PUSH_BUTTON
             and e.description == widget.description and e.text == text)
+
+    def test_at_start_the_window_is_presented_whole_then_the_focused_option(self):
+        # As under a screen reader: it says so on the accessibility bus, and
+        # the toolkit finds it there, not in QT_LINUX_ACCESSIBILITY_ALWAYS_ON.
+        self.set_screen_reader_enabled(True)
+        self.addCleanup(self.set_screen_reader_enabled, False)
+        types = ["window:activate", "focus:", "object:children-changed:add", "object:state-changed:showing"]
+        with harness.Listener(None, types) as listener:
+            game = self.session.start_game(self.options.program, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None)
+            self.addCleanup(game.end)
+            listener.game = game
+            activation = listener.wait("the main window's activation", lambda e: e.type == "window:activate")
+            self.assertEqual((activation.role, activation.name), (pyatspi().ROLE_FRAME, harness.MAIN_TITLE))
+            focus = listener.wait("the focus on a control", lambda e: e.type == "focus:")
+            self.assertEqual((focus.role, focus.name), (pyatspi().ROLE_RADIO_BUTTON, "Без времени "))
+            # The window came up with its controls: none shows, or is added,
+            # after the screen reader has presented it.
+            time.sleep(0.5)
+            listener.pump()
+            late = [e for e in listener.events[listener.index(activation):] if e.type.startswith("object:")]
+            self.assertEqual(late, [])
+            main = harness.MainWindow(self.session, harness.App(game))
+            self.assertTrue(all(tile.has(pyatspi().STATE_SHOWING) for tile in main.tiles))
+        game.end()
 
     def test_a_move_and_play_send_the_focused_tiles_new_name(self):
         game, app, main = self.open_main()
