@@ -104,10 +104,11 @@ struct Game {
     // The window shown and its first events handled, as the event loop
     // would before the player can do anything. The message boxes are the
     // fake ones unless others are given.
-    explicit Game(platform::MessageBoxes *boxes = nullptr)
+    explicit Game(platform::MessageBoxes *boxes = nullptr,
+                  platform::Loading loading = platform::Loading::ToShowLater)
         : services{clock, random, boxes ? *boxes : messageBoxes, sound, programEnd, timers}
     {
-        forms.form1().show();
+        forms.form1(loading).show();
         QCoreApplication::processEvents();
     }
     ~Game() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

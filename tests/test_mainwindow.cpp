@@ -17,6 +17,8 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
@@ -59,6 +61,23 @@ void checkPlaces(ui::MainWindow &form, const QString &name, const QRect &place, 
     QCOMPARE(control->geometry(), place);
     QCOMPARE(control->isVisibleTo(&form), visible);
 }
+
+// Whether the main window was visible when its first control was added.
+class FirstControlWatch : public QObject {
+public:
+    FirstControlWatch() { qApp->installEventFilter(this); }
+    ~FirstControlWatch() override { qApp->removeEventFilter(this); }
+    std::optional<bool> windowShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && !windowShown && qobject_cast<ui::MainWindow *>(watched)
+            && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            windowShown = static_cast<QWidget *>(watched)->isVisible();
+        return false;
+    }
+};
 
 // Chooses the timed game and plays.
 void startTimedGame(ui::MainWindow &form)
@@ -122,6 +141,23 @@ private slots:
         QFETCH(bool, visible);
         Game game;
         checkPlaces(game.form1(), name, place, visible);
+    }
+
+    // Loaded to be shown at once, as at start, the window is shown before
+    // its first control is made; then every control is as in a window
+    // loaded first and shown after.
+    void loadedToShowAtOnce_data() { addUntimedLayoutRows(); }
+    void loadedToShowAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(bool, visible);
+        FirstControlWatch watch;
+        Game game(nullptr, Loading::ToShowAtOnce);
+        QCOMPARE(watch.windowShown, std::optional<bool>(true));
+        checkPlaces(game.form1(), name, place, visible);
+        QCOMPARE(widget(game.form1(), name)->isVisible(), visible);
+        QCOMPARE(game.form1().focusWidget(), game.form1().Option1);
     }
 
     void initialTexts_data()
