@@ -78,7 +78,7 @@ struct Control {
     ControlDefinition definition;
     void (F::*eventHandler)() = nullptr;
     void (F::*doubleClickHandler)() = nullptr;
-    std::optional<Member> buddy; // label: the control it names
+    std::optional<Member> buddy = std::nullopt; // label: the control it names
 
     // Settings that differ from the defaults, each giving the changed row.
     constexpr Control with(unsigned flags) const { Control c = *this; c.definition.flags |= flags; return c; }
