@@ -77,18 +77,11 @@ void PushButton::setCaptionColour(const QColor &colour)
     update();
 }
 
-QEvent::Type captionShownEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 void PushButton::paintEvent(QPaintEvent *)
 {
     if (text() != m_drawnCaption) {
         m_drawnCaption = text();
-        QEvent shown(captionShownEvent());
-        QCoreApplication::sendEvent(window(), &shown);
+        emit newCaptionDrawn();
     }
     QPainter painter(this);
     QRect inner;

@@ -25,12 +25,6 @@ QPixmap picture(const QString &name);
 // times as dense: as sharp as the pixel art, and just as large to the eye.
 QPixmap enlarged(const QPixmap &designed, int ratio);
 
-// The event a push button sends its window when it draws a caption other
-// than the one it drew before. Whatever road the caption took (this class,
-// the toolkit's base classes), the toolkit redraws a button whose text has
-// changed, so a window learns of each new caption.
-QEvent::Type captionShownEvent();
-
 // A push button; given a face colour it is drawn as a raised solid panel,
 // its caption in the caption colour if it has one, else the palette's. The
 // colours are the button's own, not a palette of its own: sixteen tiles
@@ -46,6 +40,13 @@ public:
     void setFaceColour(const QColor &colour);
     void setCaptionColour(const QColor &colour);
     bool showsFocus() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+signals:
+    // The button has drawn a caption other than the one it drew before.
+    // Whatever road the caption took (this class, the toolkit's base
+    // classes, an accessibility action), the toolkit redraws a button whose
+    // text has changed, so each new caption is drawn, and told, once.
+    void newCaptionDrawn();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

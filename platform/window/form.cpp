@@ -193,6 +193,17 @@ MediaPlayer *Form::create(const ControlDefinition &definition, MediaPlayer *)
     return player;
 }
 
+void Form::wakeOnNewCaptions()
+{
+    const QList<PushButton *> buttons = findChildren<PushButton *>();
+    for (Timer *timer : findChildren<Timer *>(Qt::FindDirectChildrenOnly)) {
+        if (!timer->sleepsWhileUnchanged())
+            continue;
+        for (PushButton *button : buttons)
+            connect(button, &PushButton::newCaptionDrawn, timer, &Timer::wake);
+    }
+}
+
 void Form::setTabOrder(std::vector<std::pair<int, QWidget *>> order)
 {
     std::stable_sort(order.begin(), order.end(),

@@ -46,7 +46,8 @@ enum Flag : unsigned {
     Centred = 1u << 5,       // label, text box
     DragClock = 1u << 6,     // label: the clock icon follows a drag
     TabFocusOnly = 1u << 7,  // a mouse click does not take the focus
-    // Timer: sleeps while no push button caption of the window changes.
+    // Timer: sleeps after a tick in which no push button of its window
+    // drew a new caption, until one does (Form::wakeOnNewCaptions).
     SleepsWhileCaptionsUnchanged = 1u << 8,
 };
 
@@ -223,6 +224,10 @@ private:
     void setUp(QObject *control, const ControlDefinition &definition); // not a widget
     // Chains the tab order by the rows' tab indexes and focuses the first.
     void setTabOrder(std::vector<std::pair<int, QWidget *>> order);
+    // The path from "a caption changed" to "the sleeping timer wakes": every
+    // push button's newCaptionDrawn() to every timer of the window that
+    // sleeps while the captions are unchanged.
+    void wakeOnNewCaptions();
     void focusFirst();
     void selectFirstOnceActive();
     // Moves the window the least distance that brings its frame wholly onto
@@ -294,6 +299,7 @@ void Form::build(F *form, const Control<F> (&table)[N])
             },
             row.member, *row.buddy);
     }
+    wakeOnNewCaptions();
     setTabOrder(std::move(tabOrder));
 }
 

@@ -1,11 +1,9 @@
 // Timers on a grid of their interval, asking the guard before each tick.
 #include "timer.h"
 
-#include "controls.h"
 #include "services/modalguard.h"
 #include "services/services.h"
 
-#include <QEvent>
 #include <QTimerEvent>
 
 namespace platform {
@@ -38,24 +36,6 @@ void Timer::setEnabled(bool enabled)
     }
     m_enabled = enabled;
     reschedule();
-}
-
-void Timer::setSleepsWhileUnchanged(bool sleeps)
-{
-    m_sleepsWhileUnchanged = sleeps;
-    if (!parent())
-        return;
-    if (sleeps)
-        parent()->installEventFilter(this);
-    else
-        parent()->removeEventFilter(this);
-}
-
-bool Timer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == captionShownEvent())
-        wake();
-    return QObject::eventFilter(watched, event);
 }
 
 void Timer::wake()

@@ -16,9 +16,9 @@ class ModalGuard;
 // above 0, on a grid that starts when it starts ticking. A tick that falls
 // due while a message box is open, or after the program has ended, is
 // dropped. A timer that sleeps while unchanged skips the ticks after one in
-// which nothing it watches changed, until something does: it then ticks at
-// the next point of its grid. It watches the captions of the push buttons
-// of its window (its parent): each new caption is seen when it is drawn.
+// which nothing it watches changed, until wake() says something did: it
+// then ticks at the next point of its grid. What it watches is for its
+// window to connect to wake() (Form::build: each push button's new caption).
 // Switched on again, or given a new interval, a timer starts a new grid and
 // is awake.
 class Timer : public QObject {
@@ -33,7 +33,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     bool isTicking() const { return m_enabled && m_interval > 0; }
 
-    void setSleepsWhileUnchanged(bool sleeps);
+    void setSleepsWhileUnchanged(bool sleeps) { m_sleepsWhileUnchanged = sleeps; }
+    bool sleepsWhileUnchanged() const { return m_sleepsWhileUnchanged; }
     bool isAsleep() const { return m_asleep; }
     // Something the timer watches has changed.
     void wake();
@@ -44,9 +45,6 @@ public:
 
 signals:
     void elapsed();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reschedule();
