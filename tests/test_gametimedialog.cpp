@@ -389,7 +389,7 @@ private slots:
             QCOMPARE(game.messageBoxes.shown[0].text,
                      kind == int(core::EntryKind::Missing) ? Missing : Wrong);
             QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
-            QCOMPARE(game.messageBoxes.shown[0].icon, Information);
+            QCOMPARE(game.messageBoxes.shown[0].icon, MessageIcon::Information);
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.Text1->text(), entry);
             QVERIFY(!form.isVisible());

@@ -689,7 +689,7 @@ private slots:
         QCOMPARE(game.sound.played, QStringList{winSoundFile()});
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));
-        QCOMPARE(game.messageBoxes.shown[0].icon, Information);
+        QCOMPARE(game.messageBoxes.shown[0].icon, MessageIcon::Information);
         QVERIFY(timersRanUnderTheMessage);
         QVERIFY(!game.ended());
         QCOMPARE(game.board(), BlankBoard);

@@ -59,7 +59,7 @@ void withWindow(Window kind, const std::function<void(QWidget &, Game &)> &check
         check(*box, game);
     });
     game.system.services().messageBoxes.show(&game.form1(), QStringLiteral("Поздравляю! Вы победили!"),
-                                             platform::Information, QStringLiteral("ПОБЕДА!"));
+                                             platform::MessageIcon::Information, QStringLiteral("ПОБЕДА!"));
     QVERIFY(seen);
 }
 

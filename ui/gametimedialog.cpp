@@ -23,15 +23,14 @@ constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 constexpr FormDefinition Form3{"Введите время игры", {4410, 4275, 3315, 960},
                                CloseBox | DialogWindow | FocusFirstOnShow | FocusFirstAfterMessage};
 
-using D = GameTimeDialog;
 
-const Control<D> Controls[] = {
-    textBox(&D::Text1, "Text1", {120, 120, 2050, 750})
+const Control<GameTimeDialog> Controls[] = {
+    textBox(&GameTimeDialog::Text1, "Text1", {120, 120, 2050, 750})
         .colours(Blue, White).font(EntryFont).with(Centred).tab(0),
-    pushButton(&D::Command1, "Command1", {2280, 480, 975, 375}, "ОК")
-        .with(DefaultButton).tab(1).onClick(&D::Command1_Click),
-    label(&D::Label1, "Label1", {2280, 120, 975, 375}, "МИН")
-        .colours(Blue).font(LabelFont).with(Centred).labelFor(&D::Text1),
+    pushButton(&GameTimeDialog::Command1, "Command1", {2280, 480, 975, 375}, "ОК")
+        .with(DefaultButton).tab(1).onClick(&GameTimeDialog::Command1_Click),
+    label(&GameTimeDialog::Label1, "Label1", {2280, 120, 975, 375}, "МИН")
+        .colours(Blue).font(LabelFont).with(Centred).labelFor(&GameTimeDialog::Text1),
 };
 
 } // namespace
@@ -48,7 +47,8 @@ void GameTimeDialog::Command1_Click()
     const core::Entry entry = core::checkEntry(Text1->text().toStdString());
     switch (entry.kind) {
     case core::EntryKind::Missing:
-        m_guard.showMessage(this, QString::fromUtf8(MissingEntry), Information, QString::fromUtf8(ErrorTitle));
+        m_guard.showMessage(this, QString::fromUtf8(MissingEntry), MessageIcon::Information,
+                            QString::fromUtf8(ErrorTitle));
         return;
     case core::EntryKind::Accepted: {
         m_accepted = Text1->text();
@@ -59,7 +59,8 @@ void GameTimeDialog::Command1_Click()
         return;
     }
     case core::EntryKind::Wrong:
-        m_guard.showMessage(this, QString::fromUtf8(WrongEntry), Information, QString::fromUtf8(ErrorTitle));
+        m_guard.showMessage(this, QString::fromUtf8(WrongEntry), MessageIcon::Information,
+                            QString::fromUtf8(ErrorTitle));
         return;
     }
 }

@@ -24,13 +24,7 @@ constexpr Font LabelFont{"Comic Sans MS", 14.25, 700};
 
 constexpr FormDefinition Form1{"Квадрило v1.2", {3945, 3270, 4215, 2670}, MinimizeBox | CloseBox};
 
-using M = MainWindow;
-using Row = Control<M>;
-
-constexpr const char *TileNames[core::CellCount] = {
-    "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
-    "Command9", "Command10", "Command11", "Command12", "Command13", "Command14", "Command15", "Command16",
-};
+using Row = Control<MainWindow>;
 
 // What assistive technology says of each tile besides its number.
 constexpr const char *TilePlaces[core::CellCount] = {
@@ -54,9 +48,9 @@ constexpr int tileTabIndex(int cell)
 // Tile of cell n: 41 pixels square on a 40 pixel pitch, so neighbours
 // overlap by one pixel. White numbers read well on the blue face. A click
 // leaves the keyboard focus where it was, so Enter still means Play.
-constexpr Row tileRow(int cell, PushButton *M::*member, void (M::*click)())
+constexpr Row tileRow(int cell, PushButton *MainWindow::*member, const char *name, void (MainWindow::*click)())
 {
-    return pushButton(member, TileNames[cell - 1],
+    return pushButton(member, name,
                       {120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615}, "")
         .colours(White, Blue)
         .with(TabFocusOnly)
@@ -66,41 +60,41 @@ constexpr Row tileRow(int cell, PushButton *M::*member, void (M::*click)())
 }
 
 const Row Controls[] = {
-    tileRow(1, &M::Command1, &M::Command1_Click),
-    tileRow(2, &M::Command2, &M::Command2_Click),
-    tileRow(3, &M::Command3, &M::Command3_Click),
-    tileRow(4, &M::Command4, &M::Command4_Click),
-    tileRow(5, &M::Command5, &M::Command5_Click),
-    tileRow(6, &M::Command6, &M::Command6_Click),
-    tileRow(7, &M::Command7, &M::Command7_Click),
-    tileRow(8, &M::Command8, &M::Command8_Click),
-    tileRow(9, &M::Command9, &M::Command9_Click),
-    tileRow(10, &M::Command10, &M::Command10_Click),
-    tileRow(11, &M::Command11, &M::Command11_Click),
-    tileRow(12, &M::Command12, &M::Command12_Click),
-    tileRow(13, &M::Command13, &M::Command13_Click),
-    tileRow(14, &M::Command14, &M::Command14_Click),
-    tileRow(15, &M::Command15, &M::Command15_Click),
-    tileRow(16, &M::Command16, &M::Command16_Click),
-    pushButton(&M::Command17, "Command17", {2880, 120, 1095, 495}, "Играть")
-        .with(DefaultButton).tab(2).onClick(&M::Command17_Click),
-    pushButton(&M::Command18, "Command18", {2880, 2040, 1095, 495}, "Выйти")
-        .with(CancelButton).tab(3).onClick(&M::Command18_Click),
-    optionButton(&M::Option1, "Option1", {2760, 720, 1335, 255}, "Без времени ")
-        .with(Selected).tab(0).onClick(&M::Option1_Click),
-    optionButton(&M::Option2, "Option2", {2760, 1080, 1095, 255}, "На время")
-        .tab(1).onClick(&M::Option2_Click).onDoubleClick(&M::Option2_DblClick),
-    label(&M::Label1, "Label1", {2760, 1440, 1335, 495}, "Удачи")
+    tileRow(1, &MainWindow::Command1, "Command1", &MainWindow::Command1_Click),
+    tileRow(2, &MainWindow::Command2, "Command2", &MainWindow::Command2_Click),
+    tileRow(3, &MainWindow::Command3, "Command3", &MainWindow::Command3_Click),
+    tileRow(4, &MainWindow::Command4, "Command4", &MainWindow::Command4_Click),
+    tileRow(5, &MainWindow::Command5, "Command5", &MainWindow::Command5_Click),
+    tileRow(6, &MainWindow::Command6, "Command6", &MainWindow::Command6_Click),
+    tileRow(7, &MainWindow::Command7, "Command7", &MainWindow::Command7_Click),
+    tileRow(8, &MainWindow::Command8, "Command8", &MainWindow::Command8_Click),
+    tileRow(9, &MainWindow::Command9, "Command9", &MainWindow::Command9_Click),
+    tileRow(10, &MainWindow::Command10, "Command10", &MainWindow::Command10_Click),
+    tileRow(11, &MainWindow::Command11, "Command11", &MainWindow::Command11_Click),
+    tileRow(12, &MainWindow::Command12, "Command12", &MainWindow::Command12_Click),
+    tileRow(13, &MainWindow::Command13, "Command13", &MainWindow::Command13_Click),
+    tileRow(14, &MainWindow::Command14, "Command14", &MainWindow::Command14_Click),
+    tileRow(15, &MainWindow::Command15, "Command15", &MainWindow::Command15_Click),
+    tileRow(16, &MainWindow::Command16, "Command16", &MainWindow::Command16_Click),
+    pushButton(&MainWindow::Command17, "Command17", {2880, 120, 1095, 495}, "Играть")
+        .with(DefaultButton).tab(2).onClick(&MainWindow::Command17_Click),
+    pushButton(&MainWindow::Command18, "Command18", {2880, 2040, 1095, 495}, "Выйти")
+        .with(CancelButton).tab(3).onClick(&MainWindow::Command18_Click),
+    optionButton(&MainWindow::Option1, "Option1", {2760, 720, 1335, 255}, "Без времени ")
+        .with(Selected).tab(0).onClick(&MainWindow::Option1_Click),
+    optionButton(&MainWindow::Option2, "Option2", {2760, 1080, 1095, 255}, "На время")
+        .tab(1).onClick(&MainWindow::Option2_Click).onDoubleClick(&MainWindow::Option2_DblClick),
+    label(&MainWindow::Label1, "Label1", {2760, 1440, 1335, 495}, Untimed)
         .colours(Blue, White).font(LabelFont).with(SingleBorder | Centred | DragClock),
-    label(&M::Label2, "Label2", {1200, 2880, 1575, 375}, "Осталось")
+    label(&MainWindow::Label2, "Label2", {1200, 2880, 1575, 375}, "Осталось")
         .colours(Blue).font(LabelFont).with(Hidden | Centred),
-    label(&M::Label3, "Label3", {1200, 3360, 1575, 375}, "секунд")
+    label(&MainWindow::Label3, "Label3", {1200, 3360, 1575, 375}, "секунд")
         .colours(Blue).font(LabelFont).with(Hidden | Centred),
     // The poll finds a win at the next tick after the move that made it; a
     // tick on a board that has not changed could only fail again.
-    timer(&M::Timer1, "Timer1", 100).with(SleepsWhileCaptionsUnchanged).onTimer(&M::Timer1_Timer),
-    timer(&M::Timer2, "Timer2", 0).onTimer(&M::Timer2_Timer),
-    mediaPlayer(&M::MediaPlayer1, "MediaPlayer1", {480, 3360, 840, 375},
+    timer(&MainWindow::Timer1, "Timer1", 100).with(SleepsWhileCaptionsUnchanged).onTimer(&MainWindow::Timer1_Timer),
+    timer(&MainWindow::Timer2, "Timer2", 0).onTimer(&MainWindow::Timer2_Timer),
+    mediaPlayer(&MainWindow::MediaPlayer1, "MediaPlayer1", {480, 3360, 840, 375},
                 "C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav")
         .with(Hidden),
 };
@@ -112,8 +106,9 @@ MainWindow::MainWindow(Services &services, ModalGuard &guard, Forms &forms, Load
     , m_forms(forms)
 {
     build(this, Controls);
-    m_tiles = {Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8,
-               Command9, Command10, Command11, Command12, Command13, Command14, Command15, Command16};
+    // The table's first rows are the tiles, in the order of their cells.
+    for (int cell = 1; cell <= core::CellCount; ++cell)
+        m_tiles[cell - 1] = this->*std::get<PushButton *MainWindow::*>(Controls[cell - 1].member);
     Form_Load();
 }
 
@@ -213,7 +208,7 @@ void MainWindow::winHandling()
 {
     MediaPlayer1->command(QStringLiteral("open"));
     MediaPlayer1->command(QStringLiteral("play"));
-    m_guard.showMessage(this, QString::fromUtf8(WinMessage), Information, QString::fromUtf8(WinTitle));
+    m_guard.showMessage(this, QString::fromUtf8(WinMessage), MessageIcon::Information, QString::fromUtf8(WinTitle));
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     // A win found while the game time dialog is up (the board solved just

@@ -28,7 +28,7 @@ public:
 
 // The sign a message box shows beside its text: every box of the program
 // shows the information sign.
-enum MessageIcon { Information };
+enum class MessageIcon { Information };
 
 class MessageBoxes {
 public:

@@ -98,7 +98,7 @@ void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon
         return true;
     }();
     Q_UNUSED(iconsKept);
-    const QMessageBox::Icon sign = icon == Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    const QMessageBox::Icon sign = icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; // the toolkit's
     if (programTitleBars())
         flags |= Qt::FramelessWindowHint;
