@@ -1,5 +1,7 @@
 // Where the windows and their controls are designed to stand, in pixels at a
-// scale of 1: what the tests compare the windows with.
+// scale of 1: what the tests compare the windows with. The end-to-end tests
+// read the same rectangles from this file (tests/e2e/harness.py), so keep
+// each one a line "inline const QRect NAME(LEFT, TOP, WIDTH, HEIGHT);".
 #pragma once
 
 #include <QRect>
@@ -9,10 +11,13 @@ namespace designed {
 // The main window on the screen, and its controls in it.
 namespace form1 {
 inline const QRect Window(263, 218, 281, 178);
-// A tile: 41 pixels square on a 40 pixel pitch, row by row from cell 1.
+// The tile of cell 1; the others follow row by row on a 40 pixel pitch, so
+// that neighbours overlap by one pixel.
+inline const QRect Tile1(8, 8, 41, 41);
+inline constexpr int TilePitch = 40;
 inline QRect tile(int cell)
 {
-    return QRect(8 + 40 * ((cell - 1) % 4), 8 + 40 * ((cell - 1) / 4), 41, 41);
+    return Tile1.translated(TilePitch * ((cell - 1) % 4), TilePitch * ((cell - 1) / 4));
 }
 inline const QRect Command17(192, 8, 73, 33);  // Play
 inline const QRect Command18(192, 136, 73, 33); // Exit

@@ -36,20 +36,40 @@ DIALOG_TITLE = "Введите время игры"
 SOUND_FILE = os.path.join("drive_c", "Program Files", "Plus!", "THEMES",
                           "Бейсбол - восклицание.wav")
 
-# The main window's client area and controls, in pixels (the window
-# definitions give twips, 15 to the pixel), relative to the client area.
-MAIN_CLIENT = (263, 218, 281, 178)
-DIALOG_CLIENT = (294, 285, 221, 64)
-TILE_SIZE = 41
-PLAY = (192, 8, 73, 33)
-EXIT = (192, 136, 73, 33)
-OPTION1 = (184, 48, 89, 17)
-OPTION2 = (184, 72, 73, 17)
-LABEL1 = (184, 96, 89, 33)
+
+def _designed_rectangles():
+    """The designed rectangles of tests/designed.h, the unit tests' too, as
+    {"form1.Window": (left, top, width, height), ...}, and its tile pitch."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "designed.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    rectangles, form = {}, None
+    for line in text.splitlines():
+        opened = re.match(r"namespace (form\d+) \{", line)
+        if opened:
+            form = opened.group(1)
+        found = re.match(r"inline const QRect (\w+)\((\d+), (\d+), (\d+), (\d+)\);", line)
+        if found:
+            rectangles["%s.%s" % (form, found.group(1))] = tuple(int(v) for v in found.groups()[1:])
+    pitch = int(re.search(r"TilePitch = (\d+);", text).group(1))
+    return rectangles, pitch
+
+
+_DESIGNED, _TILE_PITCH = _designed_rectangles()
+# The main window's client area and controls, in pixels at a scale of 1,
+# the controls relative to the client area.
+MAIN_CLIENT = _DESIGNED["form1.Window"]
+DIALOG_CLIENT = _DESIGNED["form3.Window"]
+TILE_SIZE = _DESIGNED["form1.Tile1"][2]
+PLAY = _DESIGNED["form1.Command17"]
+EXIT = _DESIGNED["form1.Command18"]
+OPTION1 = _DESIGNED["form1.Option1"]
+OPTION2 = _DESIGNED["form1.Option2"]
+LABEL1 = _DESIGNED["form1.Label1"]
 # Where the timed game puts its labels: "Осталось", the seconds, "секунд".
-TIMED_LABEL2 = (176, 18, 105, 25)
-TIMED_LABEL1 = (184, 56, 89, 33)
-TIMED_LABEL3 = (176, 96, 105, 25)
+TIMED_LABEL2 = _DESIGNED["form1.Label2Timed"]
+TIMED_LABEL1 = _DESIGNED["form1.Label1Timed"]
+TIMED_LABEL3 = _DESIGNED["form1.Label3Timed"]
 
 
 # PipeWire's null sink, in the daemon's own configuration: a sink that
@@ -72,7 +92,8 @@ PIPEWIRE_NULL_SINK = """context.objects = [
 
 def tile_rect(cell):
     column, row = (cell - 1) % 4, (cell - 1) // 4
-    return (8 + 40 * column, 8 + 40 * row, TILE_SIZE, TILE_SIZE)
+    left, top, width, height = _DESIGNED["form1.Tile1"]
+    return (left + _TILE_PITCH * column, top + _TILE_PITCH * row, width, height)
 
 
 def tile_description(cell):
