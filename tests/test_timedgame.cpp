@@ -44,8 +44,7 @@ private slots:
         QCOMPARE(QString::fromStdString(core::countdownText(seconds)), text);
     }
 
-    // Written and read back, every second of the longest game counts down
-    // by exactly one.
+    // The label's seconds at the start of a game of so many minutes.
     void countdownStart_data()
     {
         QTest::addColumn<int>("minutes");
@@ -61,6 +60,8 @@ private slots:
         QCOMPARE(core::countdownStart(minutes), seconds);
     }
 
+    // Written and read back, every second of the longest game counts down
+    // by exactly one.
     void countdownRoundTrip()
     {
         std::string text = "3540";

@@ -20,7 +20,8 @@ constexpr quint16 FormatExtensible = 0xFFFE;
 constexpr int ExtensibleSize = 40;
 // The PCM sub-format of an extensible format chunk.
 const char PcmSubFormat[] = "\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
-// Below about 50 frames a second the toolkit's sound output divides by zero.
+// From the telephone's rate to the studio's: a sound file outside them is
+// not one the game plays, and the sound server takes every rate between.
 constexpr quint32 MinRate = 8000;
 constexpr quint32 MaxRate = 192000;
 
