@@ -1,5 +1,10 @@
 // The game's sound system: checks each sound file and plays it on a thread
 // of its own through the sound module, so that nothing waits on the sound.
+// The module speaks the sound server's own client library (libpulse), not
+// the toolkit's multimedia module: that module's PulseAudio engine is one
+// object a process, which never connects again to a server that went away
+// and came back; a connection made for each sound hears the server that is
+// there now, PulseAudio or PipeWire's server for its clients.
 #pragma once
 
 #include "services/services.h"
