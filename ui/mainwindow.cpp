@@ -85,7 +85,7 @@ const Row Controls[] = {
     optionButton(&MainWindow::Option2, "Option2", {2760, 1080, 1095, 255}, "На время")
         .tab(1).onClick(&MainWindow::Option2_Click).onDoubleClick(&MainWindow::Option2_DblClick),
     label(&MainWindow::Label1, "Label1", {2760, 1440, 1335, 495}, Untimed)
-        .colours(Blue, White).font(LabelFont).with(SingleBorder | Centred | DragClock),
+        .colours(Blue, White).font(LabelFont).with(SingleBorder | Centred).dragIcon("clock-32"),
     label(&MainWindow::Label2, "Label2", {1200, 2880, 1575, 375}, "Осталось")
         .colours(Blue).font(LabelFont).with(Hidden | Centred),
     label(&MainWindow::Label3, "Label3", {1200, 3360, 1575, 375}, "секунд")

@@ -163,8 +163,8 @@ Label *Form::create(const ControlDefinition &definition, Label *)
     label->setSingleBorder(definition.flags & SingleBorder);
     if (definition.flags & Centred)
         label->setAlignment(Qt::AlignCenter);
-    if (definition.flags & DragClock)
-        label->setDragIcon(QStringLiteral("clock-32"));
+    if (definition.dragIcon)
+        label->setDragIcon(QString::fromUtf8(definition.dragIcon));
     return label;
 }
 

@@ -44,7 +44,6 @@ enum Flag : unsigned {
     Selected = 1u << 3,      // option button
     SingleBorder = 1u << 4,  // label
     Centred = 1u << 5,       // label, text box
-    DragClock = 1u << 6,     // label: the clock icon follows a drag
     TabFocusOnly = 1u << 7,  // a mouse click does not take the focus
     // Timer: sleeps after a tick in which no push button of its window
     // drew a new caption, until one does (Form::wakeOnNewCaptions).
@@ -65,6 +64,7 @@ struct ControlDefinition {
     int tabIndex = NoTabStop;
     int interval = 0;                 // timer, ms
     const char *description = nullptr; // for assistive technology
+    const char *dragIcon = nullptr;    // label: the picture that follows a drag
 };
 
 // One row of a window's table, for the window class F: the definition, the
@@ -96,6 +96,14 @@ struct Control {
     {
         Control c = *this;
         c.definition.description = text;
+        return c;
+    }
+    // The picture (data/icons/NAME.xpm) that stands for the pointer while a
+    // drag of the label lasts.
+    constexpr Control dragIcon(const char *pictureName) const
+    {
+        Control c = *this;
+        c.definition.dragIcon = pictureName;
         return c;
     }
     template <class T>
