@@ -7,9 +7,8 @@ import os
 import unittest
 
 import support
-
-# The main window's client area on the screen, as designed (x, y, width, height).
-DESIGNED = (263, 218, 281, 178)
+# After support, which puts the end-to-end tests' folder on the path.
+from harness import MAIN_CLIENT as DESIGNED  # noqa: E402
 
 
 def icons(xprop_output):
