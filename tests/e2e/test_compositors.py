@@ -8,6 +8,7 @@ after several trips to the game time dialog, the title-bar boxes the window
 manager offers on each window, and the error and win messages over the
 window they belong to, whole."""
 
+import contextlib
 import glob
 import os
 import shutil
@@ -110,6 +111,14 @@ class WindowManagerChecks:
     def assertOverWhole(self, box, parent, what):
         """The box's frame centred on its parent's and wholly on the
         screen."""
+        # Its final place, once the window manager has framed it.
+        def off():
+            bx, by, bw, bh = self.frame(box)
+            px, py, pw, ph = self.frame(parent)
+            return abs((bx + bw / 2) - (px + pw / 2)) > CENTRED_WITHIN \
+                or abs((by + bh / 2) - (py + ph / 2)) > CENTRED_WITHIN
+        with contextlib.suppress(harness.Timeout):
+            wait_for(what + " centred", lambda: not off(), timeout=3)
         bx, by, bw, bh = self.frame(box)
         px, py, pw, ph = self.frame(parent)
         self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN,
@@ -154,9 +163,6 @@ class WindowManagerChecks:
                 self.assertBoxes(dialog, "the dialog", self.dialog_boxes())
                 self.enter_in_dialog(dialog, "")
                 box = self.session.wait_window(ERROR_TITLE, game.pid)
-                # Its final place and size, once the window manager has
-                # framed it.
-                time.sleep(0.5)
                 self.assertOverWhole(box, dialog, "the error box")
                 self.assertTextInside(app, ERROR_TITLE, lambda t: t == "Введите время!", box)
                 self.assertBoxes(box, "the error box", self.dialog_boxes())
@@ -171,7 +177,6 @@ class WindowManagerChecks:
         main.click(main.play)
         self.solve(main)
         box = self.session.wait_window(WIN_TITLE, game.pid, timeout=10)
-        time.sleep(0.5)
         self.assertOverWhole(box, main.xid, "the win message")
         self.assertTextInside(app, WIN_TITLE, lambda t: t == harness.WIN_TEXT, box)
         self.assertBoxes(box, "the win message", self.dialog_boxes())
@@ -215,8 +220,14 @@ class MutterXWaylandTest(WindowManagerChecks, harness.SessionTestCase):
 
     @classmethod
     def start_window_manager(cls, session):
+        # Nested in a window of the X server where mutter still can be
+        # (43), else headless with a screen of its own (mutter 48 dropped
+        # its nested mode); the game's X server is its XWayland either way.
+        usage = subprocess.run(["mutter", "--help"], capture_output=True, text=True).stdout
+        where = ["--nested"] if "--nested" in usage else ["--headless", "--virtual-monitor",
+                                                           "%dx%d" % SCREEN]
         display, xauthority, _ = start_nested(
-            session, "mutter", ["mutter", "--nested", "--wayland", "--wayland-display", "kvadrilo-mutter"],
+            session, "mutter", ["mutter", *where, "--wayland", "--wayland-display", "kvadrilo-mutter"],
             env={"MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % SCREEN})
         cls.nested = session.nested_display(display, xauthority)
 
