@@ -8,6 +8,7 @@
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -229,6 +230,20 @@ void Form::showEvent(QShowEvent *event)
             connect(window, &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
         }
     }
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_hiddenAt = geometry().topLeft();
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && isHidden() && m_hiddenAt && geometry().topLeft() != *m_hiddenAt)
+        setGeometry(QRect(*m_hiddenAt, size()));
+    QWidget::setVisible(visible);
 }
 
 void Form::followScreen(QScreen *screen)

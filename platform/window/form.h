@@ -216,7 +216,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
+public:
+    // Show, and hide: a window shown again stands where it was hidden.
+    void setVisible(bool visible) override;
+
+protected:
     Services &m_services;
     ModalGuard &m_guard;
 
@@ -255,6 +261,10 @@ private:
     bool m_placeWhenDrawn = false;
     bool m_placeWhenActive = false;
     QMetaObject::Connection m_screenShrinks;
+    // Where the client area stood when the window was hidden. Some window
+    // managers (mutter) put a withdrawn window where its frame stood, which
+    // the toolkit takes for the client area's next place.
+    std::optional<QPoint> m_hiddenAt;
     QWidget *m_firstInTabOrder = nullptr;
     bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;

@@ -10,6 +10,10 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -48,6 +52,8 @@ protected:
     {
         QMessageBox::showEvent(event);
         widen();
+        if (!event->spontaneous())
+            placeOverParent();
     }
     bool event(QEvent *event) override
     {
@@ -70,19 +76,34 @@ private:
     void widen()
     {
         const int room = titleRoom(windowTitle());
-        if (width() >= room)
-            return;
-        // Still centred where the toolkit centred it over its window. Not
-        // moved before it is shown: the toolkit centres a box only when
-        // nothing has moved it, and then centres it at its new width.
-        if (isVisible() && !m_recentred) {
-            m_recentred = true;
-            move(x() - (room - width()) / 2, y());
-        }
-        setFixedSize(room, height());
+        if (width() < room)
+            setFixedSize(room, height());
     }
 
-    bool m_recentred = false;
+    // Places the box, at its final size and before the window system maps
+    // it, with its frame centred on its window's frame and wholly on that
+    // window's screen. The toolkit's own centring takes the frame's whole
+    // height off the top, and a window manager that is handed a box at
+    // some other place may keep it there. The box's frame is taken to be
+    // as wide as its window's; on Wayland the compositor places the box.
+    void placeOverParent()
+    {
+        QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!over || !over->isVisible() || programTitleBars())
+            return;
+        const QRect overFrame = over->frameGeometry();
+        const QRect overClient = over->geometry();
+        const QMargins margins(overClient.left() - overFrame.left(), overClient.top() - overFrame.top(),
+                               overFrame.right() - overClient.right(), overFrame.bottom() - overClient.bottom());
+        QRect frame(QPoint(), size().grownBy(margins));
+        frame.moveCenter(overFrame.center());
+        if (QScreen *screen = over->screen()) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+            frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+        }
+        setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size()));
+    }
 };
 
 } // namespace

@@ -382,6 +382,28 @@ class Session:
             self.xvfb, self.openbox, self.env["DISPLAY"] = first
             os.environ["DISPLAY"] = self.env["DISPLAY"]
 
+    @contextlib.contextmanager
+    def nested_display(self, display, xauthority=None):
+        """Another X server, such as a nested compositor's XWayland, which
+        the session's tools and the games it starts use within the block;
+        the session's own stays for everything else."""
+        saved = {key: self.env.get(key) for key in ("DISPLAY", "XAUTHORITY")}
+        try:
+            for key, value in (("DISPLAY", display), ("XAUTHORITY", xauthority)):
+                for env in (self.env, os.environ):
+                    if value is None:
+                        env.pop(key, None)
+                    else:
+                        env[key] = value
+            yield
+        finally:
+            for key, value in saved.items():
+                for env in (self.env, os.environ):
+                    if value is None:
+                        env.pop(key, None)
+                    else:
+                        env[key] = value
+
     def kill_x(self):
         """Kills the X server at once, as a crash of it would."""
         self.xvfb.kill()
@@ -609,6 +631,12 @@ class Session:
     def minimize(self, window):
         """Asks the window manager to minimize the window, as its button does."""
         self.run(["xdotool", "windowminimize", str(window)])
+
+    def allowed_actions(self, window):
+        """What the window manager lets the player do with the window
+        (_NET_WM_ALLOWED_ACTIONS), as names: MOVE, MINIMIZE, CLOSE, …"""
+        out = self.xprop(window, "_NET_WM_ALLOWED_ACTIONS")
+        return set(re.findall(r"_NET_WM_ACTION_(\w+)", out))
 
     def window_state(self, window):
         """The ICCCM state the window manager gives it: Normal, Iconic, …"""
