@@ -358,6 +358,11 @@ void avoidHungBuses()
         dropHungAccessibilityBus(address, deadline);
         break;
     case Service::Silent:
+        // The toolkit asks a stopped service whether assistive technology is
+        // on, and waits, unless told that it is always on; then it only
+        // waits in vain, without holding anything, for the bus's address.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            break;
         std::fprintf(stderr, "kvadrilo: служба специальных возможностей (org.a11y.Bus) не ответила за %d мс, "
                              "игра идёт без неё (%s)\n",
                      BusDeadline, session.entry.constData());

@@ -400,8 +400,16 @@ class HungBusTest(BusTestCase):
 
     @contextlib.contextmanager
     def stopped_accessibility_service(self):
+        # The toolkit asks the service whether assistive technology is on.
         with self.stopped(self.owner_pid("org.a11y.Bus")):
-            yield {}, SILENT, "org.a11y.Bus", None
+            yield dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None), SILENT, "org.a11y.Bus", None
+
+    @contextlib.contextmanager
+    def stopped_accessibility_service_always_on(self):
+        # Told that it is always on, the toolkit asks the service only for
+        # the bus's address, without waiting: nothing is given up.
+        with self.stopped(self.owner_pid("org.a11y.Bus")):
+            yield {}, None, None, None
 
     @contextlib.contextmanager
     def silent_accessibility_bus_named(self):
@@ -424,13 +432,16 @@ class HungBusTest(BusTestCase):
                             ("a bus that nobody listens at", self.nobody_listens),
                             ("AT_SPI_BUS_ADDRESS silent", self.silent_accessibility_bus_named),
                             ("the accessibility bus's daemon stopped", self.stopped_accessibility_bus),
-                            ("the accessibility service stopped", self.stopped_accessibility_service)):
+                            ("the accessibility service stopped", self.stopped_accessibility_service),
+                            ("the accessibility service stopped, QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                             self.stopped_accessibility_service_always_on)):
             with self.fresh_case(bus=name), fault() as (environment, words, named, server):
                 started = time.monotonic()
                 game = self.session.start_game(self.options.program, **environment)
                 xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
+                # Longer than the toolkit's 25 s for a call that gets no reply.
                 harness.wait_for("the window drawn", lambda: len(set(self.board_pixels(xid))) > 1,
-                                 timeout=STARTS)
+                                 timeout=30)
                 drawn = time.monotonic() - started
                 print("%s: the window is drawn after %.2f s" % (name, drawn))
                 self.assertLess(drawn, BUS_GIVEN_UP, "the window is drawn without waiting for the bus")
