@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         return answered;
     if (!platform::prepareDisplay(line))
         return 1;
-    platform::dropSilentSessionBus();
+    platform::avoidHungBuses();
     platform::nameGameToSoundServer();
     QApplication app(argc, argv);
     platform::setUpApplication(app);

@@ -13,8 +13,6 @@
 
 namespace {
 
-// How long the server has to take the connection and open the stream.
-constexpr pa_usec_t ConnectDeadline = 5 * PA_USEC_PER_SEC;
 // Beyond the sound's own length, how long the server has to play it out.
 constexpr pa_usec_t EndMargin = 3 * PA_USEC_PER_SEC;
 
@@ -23,10 +21,11 @@ constexpr pa_usec_t EndMargin = 3 * PA_USEC_PER_SEC;
 // when the sound has played, when anything fails, or at the deadline.
 class Playback {
 public:
-    Playback(pa_mainloop *loop, pa_context *context, const platform::PcmSound &sound)
+    Playback(pa_mainloop *loop, pa_context *context, const platform::PcmSound &sound, pa_usec_t startWithin)
         : m_loop(loop)
         , m_context(context)
         , m_sound(sound)
+        , m_startWithin(startWithin)
     {
         m_format.format = sound.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
         m_format.rate = uint32_t(sound.rate);
@@ -52,7 +51,7 @@ public:
         // A game starts no sound server of its own.
         if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
-        m_deadline = pa_context_rttime_new(m_context, pa_rtclock_now() + ConnectDeadline, onDeadline, this);
+        m_deadline = pa_context_rttime_new(m_context, pa_rtclock_now() + m_startWithin, onDeadline, this);
         if (!m_deadline)
             return;
         pa_mainloop_run(m_loop, nullptr);
@@ -143,6 +142,7 @@ private:
     pa_mainloop *const m_loop;
     pa_context *const m_context;
     const platform::PcmSound &m_sound;
+    const pa_usec_t m_startWithin;
     pa_sample_spec m_format{};
     pa_stream *m_stream = nullptr;
     pa_time_event *m_deadline = nullptr;
@@ -152,17 +152,19 @@ private:
 } // namespace
 
 // Plays the sound whole and returns once it has played, or at once when no
-// sound server takes it: without a server, or with one that takes no data
-// for longer than the deadlines, the sound is silent. The name, icon and
-// role that the server shows come from the environment (see sound.h).
-extern "C" Q_DECL_EXPORT void kvadrilo_play(const platform::PcmSound &sound)
+// sound server takes it: without a server, or with one that has not taken
+// the connection and opened the stream within startWithin milliseconds, or
+// takes no data for longer than the sound's length and a margin, the sound
+// is silent. The name, icon and role that the server shows come from the
+// environment (see sound.h).
+extern "C" Q_DECL_EXPORT void kvadrilo_play(const platform::PcmSound &sound, qint64 startWithin)
 {
     pa_mainloop *loop = pa_mainloop_new();
     if (!loop)
         return;
     if (pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "kvadrilo")) {
         {
-            Playback playback(loop, context, sound);
+            Playback playback(loop, context, sound, pa_usec_t(startWithin) * PA_USEC_PER_MSEC);
             playback.run();
         }
         pa_context_disconnect(context);

@@ -6,6 +6,7 @@
 
 #include "services/paths.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QThread>
@@ -97,7 +98,12 @@ QObject *soundThread()
     return worker;
 }
 
-using Play = void (*)(const PcmSound &sound);
+// A win sound belongs to its win: one that has not started playing (the
+// server connected and the stream open) this long after the win is
+// dropped, not played late, as when the server was stopped and comes back.
+constexpr qint64 WinSoundStartsWithin = 1000; // ms
+
+using Play = void (*)(const PcmSound &sound, qint64 startWithin);
 
 // The module's entry point, loaded at the first sound that passes the check
 // (a missing or broken sound costs nothing), and while it fails to load,
@@ -111,17 +117,19 @@ Play modulePlay(const QString &module)
 }
 
 // A failure here, memory that runs out while the file is read or played
-// among others, leaves the sound silent.
-void playOnSoundThread(const QString &module, const QString &file)
+// among others, leaves the sound silent; so does a sound whose time to
+// start has passed, waiting behind one that the server held up.
+void playOnSoundThread(const QString &module, const QString &file, const QDeadlineTimer &startBy)
 {
     try {
-        if (!roomFor(SoundNeeds + QFileInfo(file).size()))
+        if (startBy.hasExpired() || !roomFor(SoundNeeds + QFileInfo(file).size()))
             return;
         const std::optional<PcmSound> sound = readPlayableWav(file);
         if (!sound)
             return;
-        if (const Play play = modulePlay(module))
-            play(*sound);
+        const Play play = modulePlay(module);
+        if (play && !startBy.hasExpired())
+            play(*sound, startBy.remainingTime());
     } catch (...) {
     }
 }
@@ -135,9 +143,10 @@ public:
         try {
             if (!soundStarted && !roomFor(ThreadNeeds))
                 return;
+            const QDeadlineTimer startBy(WinSoundStartsWithin);
             if (QObject *thread = soundThread()) {
                 QMetaObject::invokeMethod(
-                    thread, [module = m_module, localFile] { playOnSoundThread(module, localFile); },
+                    thread, [module = m_module, localFile, startBy] { playOnSoundThread(module, localFile, startBy); },
                     Qt::QueuedConnection);
             }
         } catch (...) {

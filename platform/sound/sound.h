@@ -15,7 +15,10 @@ namespace platform {
 
 // Playing returns at once: the file's check, the module's load and every
 // call to the sound server happen on the sound thread, which starts at the
-// first sound and plays the sounds in turn, each whole. Whatever fails
+// first sound and plays the sounds in turn, each whole that starts: a sound
+// that the server has not started within a second of the call (a stopped
+// server, or one that held up the sound before) is dropped, since it would
+// come after its win is over. Whatever fails
 // there, a failed allocation included, is silent, and so is a sound that
 // the address space has no room for; a module that failed to load is tried
 // again at the next sound.

@@ -22,6 +22,7 @@ import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -1043,11 +1044,20 @@ def near(colour, wanted, tolerance=6):
 
 class SilentServer:
     """A server's socket that accepts connections and never answers, as a
-    hung sound server or bus daemon does."""
+    hung sound server or bus daemon does: a local socket at path, or with
+    path None a TCP port on 127.0.0.1 (self.port). With closing, it closes
+    each connection at once, with a reset, as a daemon that turns every
+    client away."""
 
-    def __init__(self, path):
-        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind(path)
+    def __init__(self, path, closing=False):
+        if path is None:
+            self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.listener.bind(("127.0.0.1", 0))
+            self.port = self.listener.getsockname()[1]
+        else:
+            self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.listener.bind(path)
+        self.resets = closing
         self.listener.listen(16)
         self.listener.settimeout(0.2)
         self.clients = []
@@ -1064,7 +1074,11 @@ class SilentServer:
                 continue
             except OSError:
                 return
-            self.clients.append(client)
+            if self.resets:
+                client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                client.close()
+            else:
+                self.clients.append(client)
             self.accepted.set()
 
     def close(self):

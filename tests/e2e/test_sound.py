@@ -9,6 +9,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import tempfile
 import time
 import wave
@@ -329,6 +330,16 @@ class FaultTestCase(harness.SessionTestCase):
         self.assertLess(time.monotonic() - pressed, AT_ONCE, "the message answers at once")
         return self.main_after_win(app, box_xid)
 
+    def win_heard_whole(self, game, app, main, name):
+        with self.session.record(name) as recording:
+            fresh = self.win_at_once(game, app, main)
+            harness.wait_for("the win sound in the recording",
+                             lambda: recording.maximum_amplitude() > LOUD, timeout=15, interval=0.25)
+            time.sleep(2.0)
+        expected = wav_span(self.options.sound_file, 0.02)
+        self.assertGreater(recording_span(recording, 0.02), 0.8 * expected, "the whole sound plays")
+        return fresh
+
     def assertEndsAtOnce(self, game, main):
         self.session.activate(main.xid)
         self.session.key("Escape")
@@ -432,16 +443,6 @@ class SoundServerBackTest(FaultTestCase):
 
     AWAY = 5.0  # seconds without a server: longer than a client waits to retry once
 
-    def win_heard_whole(self, game, app, main, name):
-        with self.session.record(name) as recording:
-            fresh = self.win_at_once(game, app, main)
-            harness.wait_for("the win sound in the recording",
-                             lambda: recording.maximum_amplitude() > LOUD, timeout=15, interval=0.25)
-            time.sleep(2.0)
-        expected = wav_span(self.options.sound_file, 0.02)
-        self.assertGreater(recording_span(recording, 0.02), 0.8 * expected, "the whole sound plays")
-        return fresh
-
     def test_the_next_win_after_the_server_is_back_is_heard(self):
         self.addCleanup(lambda: self.session.sound_server_running() or self.session.start_sound_server())
         for heard_first in (True, False):
@@ -459,6 +460,39 @@ class SoundServerBackTest(FaultTestCase):
                 main = self.win_heard_whole(game, app, main, "after-the-restart.raw")
                 self.assertEndsAtOnce(game, main)
                 self.assertEqual(game.log(), "")
+
+
+class LateSoundTest(FaultTestCase):
+    """A sound server that stops (SIGSTOP, as a server that hangs) over two
+    wins and then goes on: their sounds, which could not start within a
+    second of their wins, are dropped, not played late over the next game;
+    the next win's sound plays whole."""
+
+    # After the last win while stopped, the server goes on: beyond the second
+    # that a win sound has to start, within the seconds that a connection to
+    # the server may otherwise take.
+    STOPPED_AFTER_THE_LAST_WIN = 2.0
+
+    def test_sounds_that_could_not_start_in_time_are_dropped(self):
+        game, app, main = self.open_main_with(self.options.program)
+        server = self.session.pulse.pid
+        with self.session.record("while-stopped.raw") as recording:
+            os.kill(server, signal.SIGSTOP)
+            try:
+                main = self.win_at_once(game, app, main)
+                main = self.win_at_once(game, app, main)
+                time.sleep(self.STOPPED_AFTER_THE_LAST_WIN)
+            finally:
+                os.kill(server, signal.SIGCONT)
+            went_on = recording.seconds()
+            time.sleep(4.0)
+        print("the recording after the server went on: %.1f s, maximum amplitude %.3f"
+              % (recording.seconds() - went_on, recording.maximum_amplitude()))
+        self.assertGreater(recording.seconds() - went_on, 2.0, "the recording went on with the server")
+        self.assertLess(recording.maximum_amplitude(), LOUD, "no win sound plays after its win")
+        main = self.win_heard_whole(game, app, main, "the-next-win.raw")
+        self.assertEndsAtOnce(game, main)
+        self.assertEqual(game.log(), "")
 
 
 def make_empty(path):

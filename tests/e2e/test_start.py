@@ -4,10 +4,12 @@ in their place, and the toolkit's scale factors from the environment,
 whatever their values. The game starts as usual every time, or as it would
 without what it cannot use, and says so in one line."""
 
+import contextlib
 import ctypes
 import math
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import time
@@ -131,6 +133,27 @@ class StartTestCase(harness.SessionTestCase):
         self.assertEqual(game.wait_exit(GONE), 0, "exit code")
 
 
+class BusTestCase(StartTestCase):
+
+    def board_pixels(self, xid):
+        x, y = self.session.client_geometry(xid)[:2]
+        picture = self.session.screenshot()
+        return [picture.pixel(x + px, y + py)
+                for cell in range(1, 17)
+                for (left, top, width, height) in [harness.tile_rect(cell)]
+                for px in range(left, left + width, 3) for py in range(top, top + height, 3)]
+
+    def play_and_end(self, game, xid):
+        # Play lays out the board by a real click, and Esc ends the game.
+        blank = self.board_pixels(xid)
+        self.session.activate(xid)
+        x, y = self.session.client_geometry(xid)[:2]
+        self.session.click_at(x + harness.PLAY[0] + harness.PLAY[2] // 2,
+                              y + harness.PLAY[1] + harness.PLAY[3] // 2)
+        harness.wait_for("the tiles' numbers", lambda: self.board_pixels(xid) != blank, timeout=5)
+        self.assertEndsOnEsc(game, xid)
+
+
 class StartFilesTest(StartTestCase):
 
     def test_the_table_names_every_file_of_the_game_read_at_start(self):
@@ -235,18 +258,10 @@ class ScaleFactorTest(StartTestCase):
         return game
 
 
-class SessionBusTest(StartTestCase):
+class SessionBusTest(BusTestCase):
     """A session bus that takes connections and never answers, as a hung bus
     daemon does: the game starts, plays and ends as without a session bus,
     and says so in one line that names the bus."""
-
-    def board_pixels(self, xid):
-        x, y = self.session.client_geometry(xid)[:2]
-        picture = self.session.screenshot()
-        return [picture.pixel(x + px, y + py)
-                for cell in range(1, 17)
-                for (left, top, width, height) in [harness.tile_rect(cell)]
-                for px in range(left, left + width, 3) for py in range(top, top + height, 3)]
 
     def test_a_session_bus_that_never_answers(self):
         # The socket as D-Bus addresses name it: by its path, %-escaped, and
@@ -275,17 +290,172 @@ class SessionBusTest(StartTestCase):
         self.assertTrue(server.accepted.is_set(), "the game tries the bus")
         said = game.log().splitlines()
         self.assertEqual(len(said), 1, said)
-        self.assertTrue(said[0].startswith("kvadrilo:") and address in said[0], said)
-
-        # Play lays out the board by a real click, and Esc ends the game.
-        blank = self.board_pixels(xid)
-        self.session.activate(xid)
-        x, y = self.session.client_geometry(xid)[:2]
-        self.session.click_at(x + harness.PLAY[0] + harness.PLAY[2] // 2,
-                              y + harness.PLAY[1] + harness.PLAY[3] // 2)
-        harness.wait_for("the tiles' numbers", lambda: self.board_pixels(xid) != blank, timeout=5)
-        self.assertEndsOnEsc(game, xid)
+        self.assertTrue(said[0].startswith("kvadrilo:") and address.split(";")[0] in said[0], said)
+        self.play_and_end(game, xid)
         self.assertEqual(game.log().splitlines(), said)
+
+
+
+SILENT = "не ответила за 400 мс"
+CLOSED = "закрыла соединение"
+
+
+def children(pid, name):
+    """The processes named name that pid started."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%s/comm" % entry) as f:
+                comm = f.read().strip()
+        except (OSError, IndexError):
+            continue
+        if int(fields[1]) == pid and comm == name:
+            found.append(int(entry))
+    return found
+
+
+class HungBusTest(BusTestCase):
+    """Every way a user's system gives the game a session bus or an
+    accessibility bus that takes the connection and then never answers, or
+    closes it: the window is drawn at once, Play and Esc answer, and one line
+    names the bus and what it did. A bus that nobody listens at costs nothing
+    and is not mentioned."""
+
+    def owner_pid(self, name):
+        out = self.session.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                "string:" + name]).stdout
+        return int(out.split()[-1])
+
+    @contextlib.contextmanager
+    def stopped(self, pid):
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(pid, signal.SIGCONT)
+
+    # Each row: a context that makes the fault and gives the game's
+    # environment, the words of the line (None: no line) and the text the
+    # line names.
+
+    @contextlib.contextmanager
+    def silent_user_bus(self):
+        # Unset, libdbus takes the user's bus in the runtime folder, where
+        # systemd's user bus lives.
+        path = os.path.join(self.session.env["XDG_RUNTIME_DIR"], "bus")
+        server = harness.SilentServer(path)
+        try:
+            yield dict(DBUS_SESSION_BUS_ADDRESS=None), SILENT, "unix:path=" + path, server
+        finally:
+            server.close()
+            os.remove(path)
+
+    @contextlib.contextmanager
+    def silent_second_entry(self):
+        path = self.session.temp_path("silent-bus")
+        server = harness.SilentServer(path)
+        try:
+            yield (dict(DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus;unix:path=" + path),
+                   SILENT, "unix:path=" + path, server)
+        finally:
+            server.close()
+            os.remove(path)
+
+    @contextlib.contextmanager
+    def stalled_tcp(self):
+        server = harness.SilentServer(None)
+        address = "tcp:host=127.0.0.1,port=%d" % server.port
+        try:
+            yield dict(DBUS_SESSION_BUS_ADDRESS=address), SILENT, address, server
+        finally:
+            server.close()
+
+    @contextlib.contextmanager
+    def closing_bus(self):
+        path = self.session.temp_path("closing-bus")
+        server = harness.SilentServer(path, closing=True)
+        try:
+            yield dict(DBUS_SESSION_BUS_ADDRESS="unix:path=" + path), CLOSED, "unix:path=" + path, server
+        finally:
+            server.close()
+            os.remove(path)
+
+    @contextlib.contextmanager
+    def nobody_listens(self):
+        yield dict(DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus"), None, None, None
+
+    @contextlib.contextmanager
+    def stopped_accessibility_bus(self):
+        # The session's accessibility bus, started through the service on a
+        # healthy session bus, then its daemon stopped.
+        address = self.session.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"]).stdout.decode().strip()
+        daemons = children(self.owner_pid("org.a11y.Bus"), "dbus-daemon")
+        self.assertEqual(len(daemons), 1, "the accessibility bus's daemon")
+        with self.stopped(daemons[0]):
+            yield {}, SILENT, address.split(";")[0], None
+
+    @contextlib.contextmanager
+    def stopped_accessibility_service(self):
+        # The toolkit asks the service whether assistive technology is on.
+        with self.stopped(self.owner_pid("org.a11y.Bus")):
+            yield dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None), SILENT, "org.a11y.Bus", None
+
+    @contextlib.contextmanager
+    def stopped_accessibility_service_always_on(self):
+        # Told that it is always on, the toolkit asks the service only for
+        # the bus's address, without waiting: nothing is given up.
+        with self.stopped(self.owner_pid("org.a11y.Bus")):
+            yield {}, None, None, None
+
+    @contextlib.contextmanager
+    def silent_accessibility_bus_named(self):
+        path = self.session.temp_path("silent-a11y-bus")
+        server = harness.SilentServer(path)
+        try:
+            yield dict(AT_SPI_BUS_ADDRESS="unix:path=" + path), SILENT, "unix:path=" + path, server
+        finally:
+            server.close()
+            os.remove(path)
+
+    def test_buses_that_hang_close_or_are_not_there(self):
+        # The stopped daemons last: this test reads the accessibility tree
+        # through the same buses.
+        for name, fault in (("DBUS_SESSION_BUS_ADDRESS unset, $XDG_RUNTIME_DIR/bus silent",
+                             self.silent_user_bus),
+                            ("a list whose second entry is silent", self.silent_second_entry),
+                            ("tcp:, a listener that stalls", self.stalled_tcp),
+                            ("a bus that closes each connection", self.closing_bus),
+                            ("a bus that nobody listens at", self.nobody_listens),
+                            ("AT_SPI_BUS_ADDRESS silent", self.silent_accessibility_bus_named),
+                            ("the accessibility bus's daemon stopped", self.stopped_accessibility_bus),
+                            ("the accessibility service stopped", self.stopped_accessibility_service),
+                            ("the accessibility service stopped, QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                             self.stopped_accessibility_service_always_on)):
+            with self.fresh_case(bus=name), fault() as (environment, words, named, server):
+                started = time.monotonic()
+                game = self.session.start_game(self.options.program, **environment)
+                xid = game.wait_window(MAIN_TITLE, timeout=STARTS)
+                # Longer than the toolkit's 25 s for a call that gets no reply.
+                harness.wait_for("the window drawn", lambda: len(set(self.board_pixels(xid))) > 1,
+                                 timeout=30)
+                drawn = time.monotonic() - started
+                print("%s: the window is drawn after %.2f s" % (name, drawn))
+                self.assertLess(drawn, BUS_GIVEN_UP, "the window is drawn without waiting for the bus")
+                if server:
+                    self.assertTrue(server.accepted.is_set(), "the game tries the bus")
+                said = game.log().splitlines()
+                if words is None:
+                    self.assertEqual(said, [])
+                else:
+                    self.assertEqual(len(said), 1, said)
+                    self.assertTrue(said[0].startswith("kvadrilo:") and words in said[0] and named in said[0],
+                                    said)
+                self.play_and_end(game, xid)
+                self.assertEqual(game.log().splitlines(), said)
 
 
 if __name__ == "__main__":
