@@ -1,30 +1,18 @@
-// Program start: answer --help and --version, load and show the main
-// window, then run the event loop.
-#include "process/application.h"
-#include "process/commandline.h"
-#include "process/display.h"
-#include "process/sessionbus.h"
+// Program start: the steps before the toolkit, then the toolkit, the main
+// window shown and the event loop.
 #include "forms.h"
 #include "mainwindow.h"
+#include "process/application.h"
+#include "process/startup.h"
 #include "process/systemservices.h"
 #include "sound/sound.h"
 
 #include <QApplication>
 
-#include <malloc.h>
-
 int main(int argc, char *argv[])
 {
-    // One heap for all threads: the toolkit's few threads allocate little,
-    // and each would otherwise hold its own heap's pages.
-    mallopt(M_ARENA_MAX, 1);
-    const platform::CommandLine line = platform::readCommandLine(argc, argv);
-    if (const int answered = platform::answerCommandLine(line); answered >= 0)
-        return answered;
-    if (!platform::prepareDisplay(line))
-        return 1;
-    platform::avoidHungBuses();
-    platform::nameGameToSoundServer();
+    if (const std::optional<int> ended = platform::startBeforeToolkit(argc, argv))
+        return *ended;
     QApplication app(argc, argv);
     platform::setUpApplication(app);
     platform::SystemServices system;

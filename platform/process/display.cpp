@@ -4,7 +4,6 @@
 
 #include "commandline.h"
 #include "process/identity.h"
-#include "scale.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -124,8 +123,6 @@ bool prepareDisplay(const CommandLine &line)
         qputenv("QT_QPA_PLATFORM", "wayland");
         break;
     }
-    dropUnusableScaleFactors();
-    keepFontsAtControlsDpi();
     // On X11 every paint through shared memory brings a completion event
     // that wakes the program once more; the windows are small enough to
     // send their pixels over the connection instead, so a game at rest

@@ -29,8 +29,6 @@ DisplayPlan planDisplay(const CommandLine &line);
 // (exit code 1) with a one-line message instead of an abort;
 // when the toolkit found no plugin for the platform (Wayland without
 // qt6-wayland), the message names the package to install.
-// Takes the scale factors that the game cannot be drawn at out of the
-// environment (see dropUnusableScaleFactors()).
 // Returns false, after a one-line message on stderr, when there is no
 // display at all: the caller then ends the program with exit code 1.
 bool prepareDisplay(const CommandLine &line);
