@@ -160,9 +160,9 @@ private:
 
 } // namespace
 
-void keepDesignedLook(QApplication &app, const QFont &font)
+QObject *keepDesignedLook(QApplication &app, const QFont &font)
 {
-    new DesignedLook(app, font);
+    return new DesignedLook(app, font);
 }
 
 void setDesignedPalette(QWidget *control, const QPalette &palette)

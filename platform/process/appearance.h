@@ -7,6 +7,7 @@
 
 class QApplication;
 class QFont;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -22,7 +23,8 @@ QPalette defaultPalette();
 // theme that sets its palette on each control (qt6ct does, at a change of
 // its scheme or style) has each control's own designed colours given back
 // at once, before anything is drawn in the theme's.
-void keepDesignedLook(QApplication &app, const QFont &font);
+// Returns what keeps it, a child of `app`; deleted, it keeps nothing more.
+QObject *keepDesignedLook(QApplication &app, const QFont &font);
 
 // Gives `control` colours of its own, the roles that `palette` sets, and
 // keeps them as its designed ones. A control without them follows the
