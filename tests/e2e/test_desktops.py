@@ -5,6 +5,7 @@ session of its own, read from the screen alone."""
 
 import collections
 import os
+import re
 import time
 
 import harness
@@ -356,7 +357,10 @@ class LiveChangeTest(harness.SessionTestCase):
         seen = {}
         for name, xid in windows.items():
             client = desktop.client(xid)
-            if name == "dialog" and "box" not in windows:
+            if name == "dialog" and "box" in windows:
+                # The box stands over it: its place and size alone.
+                seen[name] = (client, None)
+            elif name == "dialog":
                 caret = set()
                 wait_for("the text cursor on and off", lambda: caret.add(desktop.shot(client))
                          or len(caret) == 2, timeout=5)
@@ -388,6 +392,13 @@ class LiveChangeTest(harness.SessionTestCase):
         for name in seen:
             self.assertEqual(seen[name][0], expected[name][0], "%s: the %s's client area" % (what, name))
             if seen[name][1] != expected[name][1]:
+                if self.options.artifacts:
+                    os.makedirs(self.options.artifacts, exist_ok=True)
+                    for which, pictures in (("seen", seen), ("expected", expected)):
+                        picture = pictures[name][1]
+                        for i, one in enumerate(picture if isinstance(picture, frozenset) else [picture]):
+                            save(one, os.path.join(self.options.artifacts, "%s-%s-%s-%d.ppm" % (
+                                re.sub(r"\W+", "_", what), name, which, i)))
                 self.fail("%s: the %s's picture differs" % (what, name))
 
     def test_each_change_in_each_state_as_a_fresh_start(self):
