@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -27,9 +28,27 @@ QPalette dark()
 class TestAppearance : public QObject {
     Q_OBJECT
 
+    // What keeps the look in the test that asks for it, and the toolkit's
+    // own font, given back after each test.
+    QObject *m_keeper = nullptr;
+    QFont m_toolkitFont;
+
+    void keepLook() { m_keeper = platform::keepDesignedLook(*qApp, Designed); }
+
 private slots:
-    // Runs before keepDesignedLook(): offscreen, with no desktop theme, the
-    // toolkit's palette is its default one.
+    void initTestCase() { m_toolkitFont = QApplication::font(); }
+
+    // Each test starts from the toolkit's own look, with nothing keeping it.
+    void cleanup()
+    {
+        delete m_keeper;
+        m_keeper = nullptr;
+        QApplication::setPalette(platform::defaultPalette());
+        QApplication::setFont(m_toolkitFont);
+    }
+
+    // Offscreen, with no desktop theme, the toolkit's palette is its
+    // default one. Runs first, before any test sets the application's.
     void defaultPaletteIsTheToolkits()
     {
         const QPalette toolkit = QApplication::palette();
@@ -59,11 +78,7 @@ private slots:
     }
     void themeChangesAreUndone()
     {
-        static bool set = false;
-        if (!set) {
-            platform::keepDesignedLook(*qApp, Designed);
-            set = true;
-        }
+        keepLook();
         QFETCH(int, change);
         const QFont desktops(QStringLiteral("DejaVu Sans"), 12);
         // Controls in a window, as the game's are, made before the change: a
@@ -89,6 +104,50 @@ private slots:
             QCOMPARE(control->font().family(), Designed.family());
             QCOMPARE(control->font().pointSizeF(), Designed.pointSizeF());
         }
+    }
+
+    // A platform theme that sets its palette on each control, as qt6ct does
+    // when its scheme or style changes: each control has its designed
+    // colours back at once, before it is drawn, and a control without
+    // colours of its own has none. Controls of a hidden window too.
+    void paletteSetOnControlsIsUndone_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("window shown") << true;
+        QTest::newRow("window hidden") << false;
+    }
+    void paletteSetOnControlsIsUndone()
+    {
+        keepLook();
+        QFETCH(bool, shown);
+        QWidget window;
+        QPushButton push(&window);
+        QLineEdit box(&window);
+        QPalette own = box.palette();
+        own.setColor(QPalette::Text, Qt::blue);
+        own.setColor(QPalette::Base, Qt::white);
+        platform::setDesignedPalette(&box, own);
+        window.setVisible(shown);
+        // Each control gets the theme's palette, in the toolkit's order of
+        // its widgets; the colours seen at once, as a paint would see them.
+        QList<QColor> seen;
+        for (QWidget *control : QApplication::allWidgets()) {
+            control->setPalette(dark());
+            seen << control->palette().color(QPalette::Window);
+        }
+        for (const QColor &colour : seen)
+            QCOMPARE(colour, QColor(0xef, 0xef, 0xef));
+        QVERIFY(!window.testAttribute(Qt::WA_SetPalette));
+        QVERIFY(!push.testAttribute(Qt::WA_SetPalette));
+        QCOMPARE(push.palette().color(QPalette::Button), QColor(0xef, 0xef, 0xef));
+        QCOMPARE(push.palette().color(QPalette::ButtonText), QColor(Qt::black));
+        QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
+        QCOMPARE(box.palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(box.palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+        // The application's palette changed after that leaves them so.
+        QApplication::setPalette(platform::defaultPalette());
+        QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
+        QCOMPARE(push.palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
     }
 
     // QT_ENABLE_HIGHDPI_SCALING, QT_FONT_DPI before, QT_FONT_DPI after

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
+#include <QVariant>
+#include <QWidget>
 
 namespace platform {
 
@@ -38,6 +40,9 @@ constexpr QRgb DefaultColours[3][21] = {
      0xffffffff, 0xffefefef, 0xff767676, 0xff308cc6, 0xffffffff, 0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000,
      0xffffffdc, 0xff000000, 0x80000000},
 };
+
+// Where a control keeps its designed colours: only the roles they set.
+constexpr const char *DesignedPaletteProperty = "kvadrilo-designed-palette";
 
 } // namespace
 
@@ -100,6 +105,8 @@ protected:
             else if (event->type() == QEvent::ApplicationFontChange
                      && (watched == parent() || watched->isWidgetType()))
                 keepFont();
+            else if (event->type() == QEvent::PaletteChange && watched->isWidgetType())
+                keepControlPalette(static_cast<QWidget *>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -117,6 +124,21 @@ private:
             if (!sameColours(QApplication::palette(name), palette))
                 QApplication::setPalette(palette, name);
         }
+        m_applying = false;
+    }
+
+    // A control's palette set from outside (qt6ct sets its palette on every
+    // control) gives way to the control's designed colours over the default
+    // ones, or to none of its own. Its children follow.
+    void keepControlPalette(QWidget *control)
+    {
+        const QVariant designed = control->property(DesignedPaletteProperty);
+        const QPalette own = designed.isValid() ? designed.value<QPalette>() : QPalette();
+        if (control->testAttribute(Qt::WA_SetPalette) == designed.isValid()
+            && sameColours(control->palette(), own.resolve(defaultPalette())))
+            return;
+        m_applying = true;
+        control->setPalette(own);
         m_applying = false;
     }
 
@@ -138,9 +160,15 @@ private:
 
 } // namespace
 
-void keepDesignedLook(QApplication &app, const QFont &font)
+QObject *keepDesignedLook(QApplication &app, const QFont &font)
 {
-    new DesignedLook(app, font);
+    return new DesignedLook(app, font);
+}
+
+void setDesignedPalette(QWidget *control, const QPalette &palette)
+{
+    control->setProperty(DesignedPaletteProperty, QVariant::fromValue(palette));
+    control->setPalette(palette);
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "appearance.h"
 #include "window/accessibility.h"
 #include "fonts.h"
+#include "scale.h"
 #include "process/identity.h"
 #include "services/paths.h"
 #include "window/form.h"
@@ -178,6 +179,7 @@ void setUpApplication(QApplication &app)
     // its designed size. It and the style's own colours stay, whatever the
     // desktop's theme says.
     keepDesignedLook(app, QFont(QStringLiteral("Liberation Sans"), 8));
+    keepWindowsWholeAtScaleChanges(app);
 
     // Bringing in faces reads the whole font database, which drawing the
     // first text would read anyway: queued, it comes after the first window

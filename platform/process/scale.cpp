@@ -1,9 +1,15 @@
 // Checking the toolkit's scale factors from the environment and dropping the
-// ones the game cannot be drawn at.
+// ones the game cannot be drawn at; the windows kept whole when the screen's
+// scale changes.
 #include "scale.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -63,6 +69,36 @@ void keepFontsAtControlsDpi()
     const int scaling = qEnvironmentVariableIntValue("QT_ENABLE_HIGHDPI_SCALING", &number);
     if (number && scaling == 0 && !qEnvironmentVariableIsSet("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "96");
+}
+
+void fitWindowsToScale()
+{
+    // The window keeps its place and size in the toolkit's units, which
+    // the window system's window no longer has at the new scale.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        QWindow *window = widget->windowHandle();
+        if (!window || window->geometry() == widget->geometry())
+            continue;
+        window->setGeometry(widget->geometry());
+        // What the window shows was drawn at the old scale, into as many
+        // pixels as the old size had (the toolkit makes them anew only for
+        // a new size in its units): drawn again whole into new ones.
+        if (QBackingStore *pixels = widget->backingStore())
+            pixels->resize(widget->size());
+        widget->update();
+    }
+}
+
+void keepWindowsWholeAtScaleChanges(QGuiApplication &app)
+{
+    // Queued: the toolkit has taken the new scale when it comes.
+    const auto follow = [](QScreen *screen) {
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, screen,
+                         [] { QMetaObject::invokeMethod(qApp, &fitWindowsToScale, Qt::QueuedConnection); });
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        follow(screen);
+    QObject::connect(&app, &QGuiApplication::screenAdded, &app, follow);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 class QByteArray;
+class QGuiApplication;
 
 namespace platform {
 
@@ -34,5 +35,16 @@ void dropUnusableScaleFactors();
 // grow the fonts out of them: fonts are then drawn at 96 dpi, as the
 // controls are (QT_FONT_DPI, unless it is set already).
 void keepFontsAtControlsDpi();
+
+// The screen's scale changed while the program runs (a new Xft/DPI over
+// XSETTINGS, GNOME's Large Text): the toolkit draws every window at the new
+// scale but leaves the window system's windows at their old sizes. Each
+// window is then made as large, and placed, as its designed size and place
+// at the new scale, the same as a start at that scale gives, before it is
+// drawn again; a hidden window too, for when it is shown.
+void keepWindowsWholeAtScaleChanges(QGuiApplication &app);
+
+// The step above, for every window of the program now.
+void fitWindowsToScale();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // row, the tab order, and the keys and closes that every window handles.
 #include "form.h"
 
+#include "process/appearance.h"
 #include "services/modalguard.h"
 #include "services/services.h"
 #include "titlebar.h"
@@ -50,7 +51,7 @@ void setColours(QWidget *widget, const ControlDefinition &definition, QPalette::
         palette.setColor(back, colour(definition.backColour));
         widget->setAutoFillBackground(true);
     }
-    widget->setPalette(palette);
+    setDesignedPalette(widget, palette);
 }
 
 } // namespace

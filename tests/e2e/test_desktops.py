@@ -5,6 +5,7 @@ session of its own, read from the screen alone."""
 
 import collections
 import os
+import re
 import time
 
 import harness
@@ -283,6 +284,168 @@ class DesktopSettingsTest(harness.SessionTestCase):
                         ("МИН", MIN_LABEL, BLUE, ("left", "right")),
                         ("ОК", OK, BLACK, ("left", "right")),
                     ))
+
+
+def qt6ct_conf(custom_palette, style="Fusion", scheme="/usr/share/qt6ct/colors/darker.conf"):
+    return ("[Appearance]\ncolor_scheme_path=%s\ncustom_palette=%s\nstyle=%s\n"
+            % (scheme, "true" if custom_palette else "false", style))
+
+
+QT6CT_CONF = ".config/qt6ct/qt6ct.conf"
+# A scheme of the user's own, in qt6ct's folder, which it watches.
+QT6CT_SCHEME = ".config/qt6ct/mine.conf"
+
+
+def qt6ct_scheme(source):
+    with open(source) as f:
+        return f.read()
+
+
+def dpi(value):
+    return {"Xft/DPI": value * 1024, "Net/ThemeName": "Adwaita"}
+
+
+# name, environment, files at start, XSETTINGS at start (None: no manager),
+# then the change: files rewritten and XSETTINGS announced (None: none);
+# and how long the platform theme takes to read it (qt6ct reads its folder
+# 3 s after it changes).
+LIVE_CHANGES = (
+    ("qt6ct custom palette turned on", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
+     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(True)}, None, 4.5),
+    ("qt6ct scheme file edited", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
+     {QT6CT_CONF: qt6ct_conf(True, scheme="~/" + QT6CT_SCHEME),
+      QT6CT_SCHEME: qt6ct_scheme("/usr/share/qt6ct/colors/airy.conf")}, None,
+     {QT6CT_SCHEME: qt6ct_scheme("/usr/share/qt6ct/colors/darker.conf")}, None, 4.5),
+    ("qt6ct style Fusion to Windows", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
+     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(False, style="Windows")}, None, 4.5),
+    ("GTK theme Adwaita to dark, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"}, {}, dpi(96), {},
+     {"Xft/DPI": 96 * 1024, "Net/ThemeName": "Adwaita-dark"}, 1.5),
+    ("Xft/DPI 96 to 144, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"}, {}, dpi(96), {}, dpi(144), 1.0),
+    ("Xft/DPI 96 to 144, qt6ct", {"QT_QPA_PLATFORMTHEME": "qt6ct"}, {QT6CT_CONF: qt6ct_conf(False)}, dpi(96),
+     {}, dpi(144), 1.0),
+)
+
+# The states a change meets the game in, in the order one game goes through them.
+STATES = ("at rest", "a board laid out", "the dialog up", "a box up")
+
+
+class LiveChangeTest(harness.SessionTestCase):
+    """A desktop's setting changed while the game runs, in each state, leaves
+    every window as a fresh start under the new setting shows it, pixel for
+    pixel, places and sizes too; changed back, as it was."""
+
+    def write_files(self, desktop, files):
+        home = desktop.session.env["HOME"]
+        for path, text in files.items():
+            # Written whole and renamed into place, as editors and qt6ct's
+            # own tool save, so that a watcher of the folder sees the change.
+            full = os.path.join(home, path)
+            with open(full + ".new", "w") as f:
+                f.write(text)
+            os.rename(full + ".new", full)
+
+    def pointer_away(self, desktop):
+        """Nothing hovered: the pointer in the screen's corner, away from
+        every window at every scale."""
+        desktop.session.run(["xdotool", "mousemove", "0", "0"])
+
+    def pictures(self, desktop, windows):
+        """Each window's client geometry and picture; the dialog's entry with
+        its text cursor on and off, while no box stands over it."""
+        self.pointer_away(desktop)
+        time.sleep(0.3)
+        seen = {}
+        for name, xid in windows.items():
+            client = desktop.client(xid)
+            if name == "dialog" and "box" in windows:
+                # The box stands over it: its place and size alone.
+                seen[name] = (client, None)
+            elif name == "dialog":
+                caret = set()
+                wait_for("the text cursor on and off", lambda: caret.add(desktop.shot(client))
+                         or len(caret) == 2, timeout=5)
+                seen[name] = (client, frozenset(caret))
+            else:
+                seen[name] = (client, desktop.shot(client))
+        return seen
+
+    def enter_state(self, desktop, game, state, windows):
+        """Takes the game from the state before to `state`; the windows that
+        show then."""
+        main = windows.get("main")
+        if state == "a board laid out":
+            desktop.session.activate(main)
+            desktop.session.key("Return")
+            time.sleep(0.5)
+        elif state == "the dialog up":
+            factor = desktop.client(main)[2] / MAIN_DESIGNED[2]
+            dialog = desktop.open_dialog(main, game, factor)
+            return {"dialog": dialog}
+        elif state == "a box up":
+            desktop.session.activate(windows["dialog"])
+            desktop.session.key("Return")
+            return {"dialog": windows["dialog"], "box": desktop.window(ERROR_TITLE, game)}
+        return windows
+
+    def assertSame(self, seen, expected, what):
+        self.assertEqual(sorted(seen), sorted(expected), what)
+        for name in seen:
+            self.assertEqual(seen[name][0], expected[name][0], "%s: the %s's client area" % (what, name))
+            if seen[name][1] != expected[name][1]:
+                if self.options.artifacts:
+                    os.makedirs(self.options.artifacts, exist_ok=True)
+                    for which, pictures in (("seen", seen), ("expected", expected)):
+                        picture = pictures[name][1]
+                        for i, one in enumerate(picture if isinstance(picture, frozenset) else [picture]):
+                            save(one, os.path.join(self.options.artifacts, "%s-%s-%s-%d.ppm" % (
+                                re.sub(r"\W+", "_", what), name, which, i)))
+                self.fail("%s: the %s's picture differs" % (what, name))
+
+    def test_each_change_in_each_state_as_a_fresh_start(self):
+        for name, environment, files, xsettings, changed_files, changed_xsettings, delay in LIVE_CHANGES:
+            if environment.get("QT_QPA_PLATFORMTHEME") == "qt6ct" and not os.path.exists("/usr/bin/qt6ct"):
+                self.skipTest("qt6ct is not installed")
+            with self.subTest(change=name), Desktop(self, environment, files) as desktop:
+                manager = harness.XSettings(desktop.session, xsettings) if xsettings is not None else None
+
+                def change(new):
+                    self.write_files(desktop, changed_files if new else files)
+                    if manager:
+                        manager.set(changed_xsettings if new else xsettings)
+                    time.sleep(delay)
+
+                # One game meets the change in each state, and the change back.
+                self.pointer_away(desktop)
+                game = desktop.start()
+                windows = {"main": desktop.window(MAIN_TITLE, game)}
+                live = {}
+                for state in STATES:
+                    windows = self.enter_state(desktop, game, state, windows)
+                    before = self.pictures(desktop, windows)
+                    change(True)
+                    live[state] = self.pictures(desktop, windows)
+                    change(False)
+                    self.assertSame(self.pictures(desktop, windows), before,
+                                    "%s, changed back with %s" % (name, state))
+                game.end()
+                # A fresh start under the new settings, through the same states.
+                self.write_files(desktop, changed_files)
+                if manager:
+                    manager.set(changed_xsettings)
+                time.sleep(delay)
+                game = desktop.start()
+                windows = {"main": desktop.window(MAIN_TITLE, game)}
+                for state in STATES:
+                    windows = self.enter_state(desktop, game, state, windows)
+                    fresh = self.pictures(desktop, windows)
+                    # The layout is drawn at random among three: Play again
+                    # until it is the one the first game had.
+                    for _ in range(20):
+                        if state != "a board laid out" or fresh == live[state]:
+                            break
+                        desktop.session.key("Return")
+                        fresh = self.pictures(desktop, windows)
+                    self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
 
 
 # Screens smaller than the designed places, and one that shrinks under the game.
