@@ -2,6 +2,7 @@
 // and the program's font against a platform theme's, and fonts at 96 dpi
 // where the toolkit does not scale.
 #include "process/appearance.h"
+#include "process/commandline.h"
 #include "process/scale.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 #include <QtTest>
 
@@ -148,6 +151,57 @@ private slots:
         QApplication::setPalette(platform::defaultPalette());
         QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
         QCOMPARE(push.palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    }
+
+    // A theme that sets another style while the program runs (qt6ct does
+    // at a change of its settings) has the style the program started with
+    // given back, and the designed colours with it, whatever the new
+    // style's own palette.
+    void styleSetLaterIsUndone()
+    {
+        const QString started = QApplication::style()->name();
+        keepLook();
+        QWidget window;
+        QPushButton push(&window);
+        window.show();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+        QTRY_COMPARE(QApplication::style()->name(), started);
+        QCOMPARE(push.style()->name(), started);
+        QCOMPARE(push.palette().color(QPalette::Button), QColor(0xef, 0xef, 0xef));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    }
+
+    // The style the toolkit starts with: the designed one, unless the
+    // player named one on the command line or in QT_STYLE_OVERRIDE.
+    void styleAtStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("overrideBefore");
+        QTest::addColumn<QByteArray>("overrideAfter");
+        QTest::newRow("nothing named") << QStringList() << QByteArray() << QByteArray("Fusion");
+        QTest::newRow("-style Windows") << QStringList{"-style", "Windows"} << QByteArray() << QByteArray();
+        QTest::newRow("--style=Windows") << QStringList{"--style=Windows"} << QByteArray() << QByteArray();
+        QTest::newRow("QT_STYLE_OVERRIDE=Windows") << QStringList() << QByteArray("Windows")
+                                                   << QByteArray("Windows");
+    }
+    void styleAtStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, overrideBefore);
+        QFETCH(QByteArray, overrideAfter);
+        std::vector<QByteArray> bytes{QByteArray("kvadrilo")};
+        for (const QString &argument : arguments)
+            bytes.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &argument : bytes)
+            argv.push_back(argument.data());
+        qunsetenv("QT_STYLE_OVERRIDE");
+        if (!overrideBefore.isNull())
+            qputenv("QT_STYLE_OVERRIDE", overrideBefore);
+        platform::keepDesignedStyle(platform::readCommandLine(int(argv.size()), argv.data()));
+        QCOMPARE(qgetenv("QT_STYLE_OVERRIDE"), overrideAfter);
+        qunsetenv("QT_STYLE_OVERRIDE");
     }
 
     // QT_ENABLE_HIGHDPI_SCALING, QT_FONT_DPI before, QT_FONT_DPI after

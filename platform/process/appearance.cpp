@@ -1,8 +1,11 @@
 #include "appearance.h"
 
 #include <QApplication>
+#include "commandline.h"
+
 #include <QEvent>
 #include <QFont>
+#include <QStyle>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -89,6 +92,7 @@ public:
     DesignedLook(QApplication &app, const QFont &font)
         : QObject(&app)
         , m_font(font)
+        , m_style(QApplication::style()->name())
     {
         keepPalette();
         keepFont();
@@ -107,6 +111,8 @@ protected:
                 keepFont();
             else if (event->type() == QEvent::PaletteChange && watched->isWidgetType())
                 keepControlPalette(static_cast<QWidget *>(watched));
+            else if (event->type() == QEvent::StyleChange && watched->isWidgetType())
+                keepStyle();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -142,6 +148,27 @@ private:
         m_applying = false;
     }
 
+    // Given back once the theme's change is done: the toolkit is still
+    // telling each control of the new style.
+    void keepStyle()
+    {
+        if (m_styleQueued || QApplication::style()->name() == m_style)
+            return;
+        m_styleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_styleQueued = false;
+                if (QApplication::style()->name() == m_style)
+                    return;
+                m_applying = true;
+                QApplication::setStyle(m_style);
+                m_applying = false;
+                keepPalette();
+            },
+            Qt::QueuedConnection);
+    }
+
     void keepFont()
     {
         m_applying = true;
@@ -155,10 +182,18 @@ private:
     }
 
     const QFont m_font;
+    const QString m_style;
     bool m_applying = false;
+    bool m_styleQueued = false;
 };
 
 } // namespace
+
+void keepDesignedStyle(const CommandLine &line)
+{
+    if (!line.style && qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+        qputenv("QT_STYLE_OVERRIDE", DesignedStyle);
+}
 
 QObject *keepDesignedLook(QApplication &app, const QFont &font)
 {

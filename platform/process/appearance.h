@@ -12,6 +12,18 @@ class QWidget;
 
 namespace platform {
 
+struct CommandLine;
+
+// The controls' designed style, as a plain session has it.
+inline constexpr char DesignedStyle[] = "Fusion";
+
+// Before the QApplication: unless the player named a style (-style, or
+// QT_STYLE_OVERRIDE), the toolkit starts with DesignedStyle rather than the
+// one a desktop's theme names (KDE's theme names Breeze where it is
+// installed, qt6ct the one its settings say). keepDesignedLook() then keeps
+// the style the program started with against a theme's later change.
+void keepDesignedStyle(const CommandLine &line);
+
 // The toolkit's default colours, as a session without a desktop theme has
 // them.
 QPalette defaultPalette();
@@ -22,7 +34,9 @@ QPalette defaultPalette();
 // in a session without a desktop theme, the application's font alone. A
 // theme that sets its palette on each control (qt6ct does, at a change of
 // its scheme or style) has each control's own designed colours given back
-// at once, before anything is drawn in the theme's.
+// at once, before anything is drawn in the theme's. A theme that sets
+// another style while the program runs (qt6ct does) has the style the
+// program started with given back.
 // Returns what keeps it, a child of `app`; deleted, it keeps nothing more.
 QObject *keepDesignedLook(QApplication &app, const QFont &font);
 

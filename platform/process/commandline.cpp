@@ -139,8 +139,10 @@ CommandLine readCommandLine(int argc, char **argv)
             return {CommandLineVerdict::Help, argument};
         if (std::strcmp(argument, "-v") == 0 || std::strcmp(argument, "--version") == 0)
             return {CommandLineVerdict::Version, argument};
-        if (startsWith(name, "style=") && name[6] != '\0')
-            continue; // Qt's other way of writing -style STYLE
+        if (startsWith(name, "style=") && name[6] != '\0') {
+            line.style = true; // Qt's other way of writing -style STYLE
+            continue;
+        }
         const ToolkitOption *known = nullptr;
         for (const ToolkitOption &option : ToolkitOptions) {
             if (std::strcmp(name, option.name) == 0)
@@ -155,6 +157,8 @@ CommandLine readCommandLine(int argc, char **argv)
             line.platform = argv[i];
         else if (std::strcmp(name, "display") == 0 && !line.display)
             line.display = argv[i];
+        else if (std::strcmp(name, "style") == 0)
+            line.style = true;
     }
     return line;
 }

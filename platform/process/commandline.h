@@ -20,6 +20,8 @@ struct CommandLine {
     // or null: the player's choice of platform and display.
     const char *platform = nullptr;
     const char *display = nullptr;
+    // Whether the player named a style (-style STYLE or -style=STYLE).
+    bool style = false;
 };
 
 // Reads the arguments without changing them. The toolkit's options that

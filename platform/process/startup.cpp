@@ -1,6 +1,7 @@
 // Program start before the toolkit, step by step.
 #include "startup.h"
 
+#include "appearance.h"
 #include "commandline.h"
 #include "display.h"
 #include "scale.h"
@@ -32,13 +33,18 @@ std::optional<int> startBeforeToolkit(int argc, char *argv[])
     //    gets this far, so a refused factor is not reported to --help.
     dropUnusableScaleFactors();
     keepFontsAtControlsDpi();
-    // 5. The buses: a platform theme may connect to the session bus inside
+    // 5. The controls' style: the designed one, Fusion (the toolkit's own on
+    //    a plain session), not the one a desktop's theme would pick (KDE's
+    //    Breeze, qt6ct's choice), unless the player named one. Read by the
+    //    QApplication as it starts.
+    keepDesignedStyle(line);
+    // 6. The buses: a platform theme may connect to the session bus inside
     //    the QApplication's constructor, and the accessibility bridge does at
     //    the first window, so a bus that hangs is given up before either.
     //    After the display, since the accessibility bus's address may come
     //    from the X display's root window.
     avoidHungBuses();
-    // 6. The names the sound server shows for the game, read by the sound
+    // 7. The names the sound server shows for the game, read by the sound
     //    thread's client library: set before any thread starts.
     nameGameToSoundServer();
     return std::nullopt;
