@@ -137,16 +137,12 @@ void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon
     }();
     Q_UNUSED(iconsKept);
     const QMessageBox::Icon sign = icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; // the toolkit's
-    if (programTitleBars())
-        flags |= Qt::FramelessWindowHint;
-    MessageBox box(sign, title, text, QMessageBox::NoButton, parent, flags);
+    MessageBox box(sign, title, text, QMessageBox::NoButton, parent,
+                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint); // the toolkit's
     // The program's title bar, with the close box alone, above the box's
     // contents, which the toolkit lays out within the box's margins.
-    if (programTitleBars()) {
-        new TitleBar(&box, Qt::WindowCloseButtonHint);
-        box.setContentsMargins(0, TitleBar::barHeight(), 0, 0);
-    }
+    if (programTitleBars())
+        bearTitleBar(&box, Qt::WindowCloseButtonHint);
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and
