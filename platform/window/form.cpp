@@ -76,17 +76,14 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         flags |= Qt::WindowCloseButtonHint;
     const QRect client = twipsRect(definition.client);
     if (programTitleBars()) {
-        // The window system's frame gives way to the program's title bar,
-        // which offers the boxes; it stands above the client area, which
-        // stays as designed. (The toolkit drops a frameless hint beside
-        // the hints of boxes.)
-        setWindowFlags(windowType() | Qt::FramelessWindowHint);
+        // The program's title bar stands above the client area, which stays
+        // as designed.
         setWindowTitle(QString::fromUtf8(definition.title));
-        const int bar = TitleBar::barHeight();
+        bearTitleBar(this, flags);
+        const int bar = contentsMargins().top();
         m_client = new QWidget(this);
         m_client->setObjectName(QStringLiteral("ClientArea"));
         m_client->setGeometry(QRect(QPoint(0, bar), client.size()));
-        new TitleBar(this, flags);
         setFixedSize(client.width(), bar + client.height());
         setGeometry(client.adjusted(0, -bar, 0, 0));
     } else {

@@ -7,11 +7,14 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -46,21 +49,25 @@ public:
     }
 
 protected:
-    // The toolkit fixes the box's size to its text when it shows it and
-    // again at each layout request.
+    // The toolkit sizes the box to its layout when it shows it and again at
+    // each layout request; the title's room is an item of that layout, so
+    // the box has its final size before it is placed and mapped. A resize
+    // of a mapped box would carry the place the toolkit last heard of from
+    // the window manager, which may still be one it asked for before
+    // placing it (the toolkit's own centring, or the place it was made at)
+    // when the window manager answers late, and the box would go there.
     void showEvent(QShowEvent *event) override
     {
+        holdTitleRoom();
         QMessageBox::showEvent(event);
-        widen();
         if (!event->spontaneous())
             placeOverParent();
     }
     bool event(QEvent *event) override
     {
-        const bool done = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest)
-            widen();
-        return done;
+            holdTitleRoom();
+        return QMessageBox::event(event);
     }
     // A box holds the game until it is closed: minimized by a window
     // manager that offers the box anyway, it would leave the player no
@@ -73,11 +80,19 @@ protected:
     }
 
 private:
-    void widen()
+    // A row across the whole layout as wide as the title's room, put into
+    // each layout the toolkit gives the box (it makes a new one when the
+    // icon or the style changes).
+    void holdTitleRoom()
     {
-        const int room = titleRoom(windowTitle());
-        if (width() < room)
-            setFixedSize(room, height());
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (!grid || grid == m_roomIn)
+            return;
+        m_roomIn = grid;
+        const QMargins margins = grid->contentsMargins() + contentsMargins();
+        const int room = titleRoom(windowTitle()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(std::max(0, room), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
 
     // Places the box, at its final size and before the window system maps
@@ -104,6 +119,8 @@ private:
         }
         setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size()));
     }
+
+    QPointer<QGridLayout> m_roomIn;
 };
 
 } // namespace
@@ -120,16 +137,12 @@ void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon
     }();
     Q_UNUSED(iconsKept);
     const QMessageBox::Icon sign = icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
-    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; // the toolkit's
-    if (programTitleBars())
-        flags |= Qt::FramelessWindowHint;
-    MessageBox box(sign, title, text, QMessageBox::NoButton, parent, flags);
+    MessageBox box(sign, title, text, QMessageBox::NoButton, parent,
+                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint); // the toolkit's
     // The program's title bar, with the close box alone, above the box's
     // contents, which the toolkit lays out within the box's margins.
-    if (programTitleBars()) {
-        new TitleBar(&box, Qt::WindowCloseButtonHint);
-        box.setContentsMargins(0, TitleBar::barHeight(), 0, 0);
-    }
+    if (programTitleBars())
+        bearTitleBar(&box, Qt::WindowCloseButtonHint);
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and

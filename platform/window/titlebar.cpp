@@ -56,6 +56,16 @@ void setProgramTitleBars(bool on)
     g_programTitleBars = on;
 }
 
+TitleBar *bearTitleBar(QWidget *window, Qt::WindowFlags boxes)
+{
+    // The toolkit drops a frameless hint beside the hints of boxes: the bar
+    // offers those.
+    window->setWindowFlags(window->windowType() | Qt::FramelessWindowHint);
+    auto *bar = new TitleBar(window, boxes);
+    window->setContentsMargins(0, TitleBar::barHeight(), 0, 0);
+    return bar;
+}
+
 TitleBar::TitleBar(QWidget *window, Qt::WindowFlags boxes)
     : QWidget(window)
     , m_boxes(boxes)

@@ -16,6 +16,15 @@ namespace platform {
 bool programTitleBars();
 void setProgramTitleBars(bool on);
 
+class TitleBar;
+
+// Makes `window`, a top-level widget not yet shown, bear the program's title
+// bar in place of the window system's frame: frameless, with the bar across
+// its top offering the boxes that `boxes` names, and the bar's height kept
+// free above the window's contents (its contents margins). The window's
+// client area is its contents rectangle.
+TitleBar *bearTitleBar(QWidget *window, Qt::WindowFlags boxes);
+
 // Brings `window` straight back up when a window manager has minimized it
 // although it offers no minimize box: a window that holds the game (the
 // dialog, a message box) must not leave the player without one to answer.
