@@ -4,6 +4,7 @@ themes, colour schemes, fonts, font DPI) and on small screens: each row in a
 session of its own, read from the screen alone."""
 
 import collections
+import glob
 import os
 import re
 import time
@@ -305,24 +306,48 @@ def dpi(value):
     return {"Xft/DPI": value * 1024, "Net/ThemeName": "Adwaita"}
 
 
+# Plasma's colour schemes as Plasma applies one: the scheme's groups copied
+# into kdeglobals, and then the palette's change announced on the session
+# bus (KDE's platform theme reads kdeglobals again at that signal alone).
+PLASMA_SCHEMES = "/usr/share/color-schemes/%s.colors"
+KDEGLOBALS = ".config/kdeglobals"
+PLASMA_PALETTE_CHANGED = ("/KGlobalSettings", "org.kde.KGlobalSettings.notifyChange", "int32:0", "int32:0")
+
+
+def plasma_scheme(name):
+    path = PLASMA_SCHEMES % name
+    if not os.path.exists(path):
+        return ""
+    with open(path) as f:
+        return f.read()
+
+
+def kde_platform_theme():
+    """Plasma 6's platform theme for this toolkit (Qt 6), where installed."""
+    return glob.glob("/usr/lib/*/qt6/plugins/platformthemes/KDEPlasmaPlatformTheme6.so")
+
+
 # name, environment, files at start, XSETTINGS at start (None: no manager),
-# then the change: files rewritten and XSETTINGS announced (None: none);
-# and how long the platform theme takes to read it (qt6ct reads its folder
-# 3 s after it changes).
+# then the change: files rewritten, XSETTINGS announced (None: none) and a
+# signal sent on the session bus (None: none); and how long the platform
+# theme takes to read it (qt6ct reads its folder 3 s after it changes).
 LIVE_CHANGES = (
     ("qt6ct custom palette turned on", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
-     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(True)}, None, 4.5),
+     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(True)}, None, None, 4.5),
     ("qt6ct scheme file edited", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
      {QT6CT_CONF: qt6ct_conf(True, scheme="~/" + QT6CT_SCHEME),
       QT6CT_SCHEME: qt6ct_scheme("/usr/share/qt6ct/colors/airy.conf")}, None,
-     {QT6CT_SCHEME: qt6ct_scheme("/usr/share/qt6ct/colors/darker.conf")}, None, 4.5),
+     {QT6CT_SCHEME: qt6ct_scheme("/usr/share/qt6ct/colors/darker.conf")}, None, None, 4.5),
     ("qt6ct style Fusion to Windows", {"QT_QPA_PLATFORMTHEME": "qt6ct"},
-     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(False, style="Windows")}, None, 4.5),
+     {QT6CT_CONF: qt6ct_conf(False)}, None, {QT6CT_CONF: qt6ct_conf(False, style="Windows")}, None, None, 4.5),
     ("GTK theme Adwaita to dark, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"}, {}, dpi(96), {},
-     {"Xft/DPI": 96 * 1024, "Net/ThemeName": "Adwaita-dark"}, 1.5),
-    ("Xft/DPI 96 to 144, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"}, {}, dpi(96), {}, dpi(144), 1.0),
+     {"Xft/DPI": 96 * 1024, "Net/ThemeName": "Adwaita-dark"}, None, 1.5),
+    ("Xft/DPI 96 to 144, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"}, {}, dpi(96), {}, dpi(144), None, 1.0),
     ("Xft/DPI 96 to 144, qt6ct", {"QT_QPA_PLATFORMTHEME": "qt6ct"}, {QT6CT_CONF: qt6ct_conf(False)}, dpi(96),
-     {}, dpi(144), 1.0),
+     {}, dpi(144), None, 1.0),
+    ("Plasma colour scheme Breeze to Breeze Dark", {"QT_QPA_PLATFORMTHEME": "kde"},
+     {KDEGLOBALS: plasma_scheme("BreezeLight")}, None, {KDEGLOBALS: plasma_scheme("BreezeDark")}, None,
+     PLASMA_PALETTE_CHANGED, 1.0),
 )
 
 # The states a change meets the game in, in the order one game goes through them.
@@ -402,50 +427,62 @@ class LiveChangeTest(harness.SessionTestCase):
                 self.fail("%s: the %s's picture differs" % (what, name))
 
     def test_each_change_in_each_state_as_a_fresh_start(self):
-        for name, environment, files, xsettings, changed_files, changed_xsettings, delay in LIVE_CHANGES:
-            if environment.get("QT_QPA_PLATFORMTHEME") == "qt6ct" and not os.path.exists("/usr/bin/qt6ct"):
-                self.skipTest("qt6ct is not installed")
-            with self.subTest(change=name), Desktop(self, environment, files) as desktop:
-                manager = harness.XSettings(desktop.session, xsettings) if xsettings is not None else None
+        for name, environment, files, xsettings, changed_files, changed_xsettings, signal, delay in LIVE_CHANGES:
+            theme = environment.get("QT_QPA_PLATFORMTHEME")
+            with self.subTest(change=name):
+                if theme == "qt6ct" and not os.path.exists("/usr/bin/qt6ct"):
+                    self.skipTest("qt6ct is not installed")
+                if theme == "kde" and not kde_platform_theme():
+                    self.skipTest("no KDE platform theme for Qt 6 (plasma-integration of Plasma 6)"
+                                  " is installed")
+                self.meet_change(name, environment, files, xsettings, changed_files, changed_xsettings,
+                                 signal, delay)
 
-                def change(new):
-                    self.write_files(desktop, changed_files if new else files)
-                    if manager:
-                        manager.set(changed_xsettings if new else xsettings)
-                    time.sleep(delay)
+    def meet_change(self, name, environment, files, xsettings, changed_files, changed_xsettings, signal,
+                    delay):
+        with Desktop(self, environment, files) as desktop:
+            manager = harness.XSettings(desktop.session, xsettings) if xsettings is not None else None
 
-                # One game meets the change in each state, and the change back.
-                self.pointer_away(desktop)
-                game = desktop.start()
-                windows = {"main": desktop.window(MAIN_TITLE, game)}
-                live = {}
-                for state in STATES:
-                    windows = self.enter_state(desktop, game, state, windows)
-                    before = self.pictures(desktop, windows)
-                    change(True)
-                    live[state] = self.pictures(desktop, windows)
-                    change(False)
-                    self.assertSame(self.pictures(desktop, windows), before,
-                                    "%s, changed back with %s" % (name, state))
-                game.end()
-                # A fresh start under the new settings, through the same states.
-                self.write_files(desktop, changed_files)
+            def change(new):
+                self.write_files(desktop, changed_files if new else files)
                 if manager:
-                    manager.set(changed_xsettings)
+                    manager.set(changed_xsettings if new else xsettings)
+                if signal:
+                    desktop.session.run(["dbus-send", "--session", "--type=signal", *signal])
                 time.sleep(delay)
-                game = desktop.start()
-                windows = {"main": desktop.window(MAIN_TITLE, game)}
-                for state in STATES:
-                    windows = self.enter_state(desktop, game, state, windows)
+
+            # One game meets the change in each state, and the change back.
+            self.pointer_away(desktop)
+            game = desktop.start()
+            windows = {"main": desktop.window(MAIN_TITLE, game)}
+            live = {}
+            for state in STATES:
+                windows = self.enter_state(desktop, game, state, windows)
+                before = self.pictures(desktop, windows)
+                change(True)
+                live[state] = self.pictures(desktop, windows)
+                change(False)
+                self.assertSame(self.pictures(desktop, windows), before,
+                                "%s, changed back with %s" % (name, state))
+            game.end()
+            # A fresh start under the new settings, through the same states.
+            self.write_files(desktop, changed_files)
+            if manager:
+                manager.set(changed_xsettings)
+            time.sleep(delay)
+            game = desktop.start()
+            windows = {"main": desktop.window(MAIN_TITLE, game)}
+            for state in STATES:
+                windows = self.enter_state(desktop, game, state, windows)
+                fresh = self.pictures(desktop, windows)
+                # The layout is drawn at random among three: Play again
+                # until it is the one the first game had.
+                for _ in range(20):
+                    if state != "a board laid out" or fresh == live[state]:
+                        break
+                    desktop.session.key("Return")
                     fresh = self.pictures(desktop, windows)
-                    # The layout is drawn at random among three: Play again
-                    # until it is the one the first game had.
-                    for _ in range(20):
-                        if state != "a board laid out" or fresh == live[state]:
-                            break
-                        desktop.session.key("Return")
-                        fresh = self.pictures(desktop, windows)
-                    self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
+                self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
 
 
 # Screens smaller than the designed places, and one that shrinks under the game.
