@@ -4,17 +4,21 @@
 
 #include "titlebar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -72,11 +76,43 @@ protected:
     // A box holds the game until it is closed: minimized by a window
     // manager that offers the box anyway, it would leave the player no
     // window to answer, so it comes straight back.
+    // A new style or font (a desktop's, while the box is up) has the toolkit
+    // size the box to its text at once, on a layout it may have made anew:
+    // the title's room goes into that layout and the box is sized again.
     void changeEvent(QEvent *event) override
     {
         QMessageBox::changeEvent(event);
         if (event->type() == QEvent::WindowStateChange)
             comeBackIfMinimized(this);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+            keepToolkitSign();
+            holdTitleRoom();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        }
+    }
+
+public:
+    // The information sign as a plain session shows it: from the toolkit's
+    // own pictures where it keeps them (Qt 6.8), not through a desktop
+    // theme's icon engine, which draws nothing where the icon theme named
+    // for the boxes has no such sign (KDE's platform theme does that). Qt
+    // 6.4 draws its sign itself, whatever the theme.
+    void keepToolkitSign()
+    {
+        if (icon() != QMessageBox::Information)
+            return;
+        QIcon sign;
+        for (int size : {16, 32, 128}) {
+            const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/information-%1.png")
+                                     .arg(size);
+            if (QFile::exists(file))
+                sign.addFile(file, QSize(size, size));
+        }
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        if (sign.isNull() || !label)
+            return;
+        const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        label->setPixmap(sign.pixmap(QSize(extent, extent), devicePixelRatio()));
     }
 
 private:
@@ -143,6 +179,7 @@ void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon
     // contents, which the toolkit lays out within the box's margins.
     if (programTitleBars())
         bearTitleBar(&box, Qt::WindowCloseButtonHint);
+    box.keepToolkitSign();
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and
