@@ -386,23 +386,26 @@ class NativeWaylandChecks(TitleBarChecks):
     def toplevels(self, game):
         """The xdg_toplevels the game made, oldest first, as its
         WAYLAND_DEBUG log tells: each a dict of its id, title, parent's id
-        (None without one) and window geometry's size."""
+        (None without one) and window geometry's size. (libwayland writes
+        an object as interface@id up to 1.22, interface#id since.)"""
         made, live = [], {}
         for line in game.log().splitlines():
-            found = re.search(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line)
+            found = re.search(r"-> xdg_surface[@#](\d+)\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)",
+                              line)
             if found:
                 record = {"surface": found.group(1), "id": found.group(2), "title": None,
                           "parent": None, "size": None}
                 made.append(record)
                 live[record["id"]] = live["s" + record["surface"]] = record
                 continue
-            found = re.search(r"-> xdg_toplevel@(\d+)\.set_title\(\"(.*)\"\)", line)
+            found = re.search(r"-> xdg_toplevel[@#](\d+)\.set_title\(\"(.*)\"\)", line)
             if found and found.group(1) in live:
                 live[found.group(1)]["title"] = found.group(2)
-            found = re.search(r"-> xdg_toplevel@(\d+)\.set_parent\((?:xdg_toplevel@(\d+)|nil)\)", line)
+            found = re.search(r"-> xdg_toplevel[@#](\d+)\.set_parent\((?:xdg_toplevel[@#](\d+)|nil)\)",
+                              line)
             if found and found.group(1) in live:
                 live[found.group(1)]["parent"] = found.group(2)
-            found = re.search(r"-> xdg_surface@(\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+            found = re.search(r"-> xdg_surface[@#](\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
                               line)
             if found and "s" + found.group(1) in live:
                 live["s" + found.group(1)]["size"] = (int(found.group(2)), int(found.group(3)))
