@@ -68,6 +68,10 @@ def start_nested(session, name, argv, env=None):
         raise AssertionError("%s ended with %d: %s" % (name, process.returncode, session._log(name)))
     with open(told) as f:
         display, xauthority = (f.read().split("\n") + [""])[:2]
+    # A compositor that handed its program no XWayland of its own would
+    # leave the session's display to it, and the game would meet openbox.
+    if not display or display == session.env["DISPLAY"]:
+        raise AssertionError("%s gave its program no X display of its own (%r)" % (name, display))
     return display, xauthority or None, process
 
 
