@@ -277,6 +277,14 @@ def qt_wayland_missing():
     return None
 
 
+def mutter_version():
+    if mutter_missing():
+        return 0
+    found = re.search(r"mutter (\d+)", subprocess.run(["mutter", "--version"], capture_output=True,
+                                                      text=True).stdout)
+    return int(found.group(1)) if found else 0
+
+
 def mutter_nested_missing():
     if mutter_missing():
         return mutter_missing()
@@ -304,7 +312,7 @@ def bulbs(picture):
         for x in range(picture.width):
             if yellow(picture.pixel(x, y)):
                 for bulb in found:
-                    if bulb[0] - 20 <= x <= bulb[2] + 20 and y <= bulb[3] + 20:
+                    if bulb[0] - 4 <= x <= bulb[2] + 4 and y <= bulb[3] + 1:
                         bulb[:] = [min(bulb[0], x), bulb[1], max(bulb[2], x), y]
                         break
                 else:
@@ -316,10 +324,10 @@ class NativeWaylandChecks(TitleBarChecks):
     """The checks, under the compositor that the class starts in a window of
     the session's X server (start_compositor gives the window's title)."""
 
-    # Whether the compositor centres a program's dialog over its parent;
-    # else it puts it straight below its parent, left edges lined up
-    # (mutter 43).
-    centres_children = True
+    # Where the compositor puts a program's dialog: "centred" over its
+    # parent, straight "below" it with their left edges lined up, or centred
+    # across it with its top at the parent's client area, "under title".
+    children = "centred"
 
     @classmethod
     def setUpClass(cls):
@@ -458,12 +466,15 @@ class NativeWaylandChecks(TitleBarChecks):
         bx, by, bw, bh = box
         px, py, pw, ph = parent
         where = "%s at %s, its window at %s" % (what, box, parent)
-        if self.centres_children:
-            self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN, where)
-            self.assertLessEqual(abs((by + bh / 2) - (py + ph / 2)), CENTRED_WITHIN, where)
-        else:
+        if self.children == "below":
             self.assertLessEqual(abs(bx - px), 1, where)
             self.assertLessEqual(abs(by - (py + ph)), 2, where)
+        else:
+            self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN, where)
+        if self.children == "centred":
+            self.assertLessEqual(abs((by + bh / 2) - (py + ph / 2)), CENTRED_WITHIN, where)
+        if self.children == "under title":
+            self.assertTrue(py + self.bar <= by <= py + self.bar + 4, where)
         self.assertTrue(bx >= 0 and by >= 0 and bx + bw <= NATIVE_SCREEN[0]
                         and by + bh <= NATIVE_SCREEN[1], where + ", off the screen")
 
@@ -558,9 +569,10 @@ class NativeWaylandChecks(TitleBarChecks):
 @unittest.skipIf(mutter_nested_missing(), mutter_nested_missing())
 class MutterWaylandTest(NativeWaylandChecks, harness.SessionTestCase):
     """mutter nested in a window of the session's X server, without
-    XWayland. It puts a program's dialog straight below its parent."""
+    XWayland. mutter 43 puts a program's dialog straight below its parent,
+    mutter 48 across it below its title bar."""
 
-    centres_children = False
+    children = "below" if mutter_version() < 48 else "under title"
 
     @classmethod
     def start_compositor(cls, session):
