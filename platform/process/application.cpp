@@ -26,6 +26,9 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -193,6 +196,15 @@ void setUpApplication(QApplication &app)
         if (isRegularFile(file) && qtTexts.load(file))
             QCoreApplication::installTranslator(&qtTexts);
     }, Qt::QueuedConnection);
+}
+
+void endBeforeToolkitTeardown(int exitCode)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(exitCode);
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 
@@ -563,7 +564,10 @@ class NativeWaylandChecks(TitleBarChecks):
         bar = self.bar_height(picture, left, top)
         _, (_, close) = self.assertOwnBarOnly(picture, left, top, MAIN_CLIENT[2], boxes=2)
         self.click(left + (close[0] + close[1]) // 2, top - bar // 2)
+        # At once: the toolkit's teardown on Wayland could hang for ever.
+        clicked = time.monotonic()
         self.assertEqual(game.wait_exit(10), 0)
+        sys.stderr.write("(ended %.1f s after the click) " % (time.monotonic() - clicked))
 
 
 @unittest.skipIf(mutter_nested_missing(), mutter_nested_missing())
