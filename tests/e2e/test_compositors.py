@@ -326,8 +326,9 @@ class NativeWaylandChecks(TitleBarChecks):
     the session's X server (start_compositor gives the window's title)."""
 
     # Where the compositor puts a program's dialog: "centred" over its
-    # parent, straight "below" it with their left edges lined up, or centred
-    # across it with its top at the parent's client area, "under title".
+    # parent, straight "below" it with their left edges lined up, or
+    # centred across it "a third down", with twice as much of the parent's
+    # height left below it as above it.
     children = "centred"
 
     @classmethod
@@ -474,8 +475,8 @@ class NativeWaylandChecks(TitleBarChecks):
             self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN, where)
         if self.children == "centred":
             self.assertLessEqual(abs((by + bh / 2) - (py + ph / 2)), CENTRED_WITHIN, where)
-        if self.children == "under title":
-            self.assertTrue(py + self.bar <= by <= py + self.bar + 4, where)
+        if self.children == "a third down":
+            self.assertLessEqual(abs(by - (py + (ph - bh) / 3)), 2, where)
         self.assertTrue(bx >= 0 and by >= 0 and bx + bw <= NATIVE_SCREEN[0]
                         and by + bh <= NATIVE_SCREEN[1], where + ", off the screen")
 
@@ -574,9 +575,9 @@ class NativeWaylandChecks(TitleBarChecks):
 class MutterWaylandTest(NativeWaylandChecks, harness.SessionTestCase):
     """mutter nested in a window of the session's X server, without
     XWayland. mutter 43 puts a program's dialog straight below its parent,
-    mutter 48 across it below its title bar."""
+    mutter 48 across it a third of the way down."""
 
-    children = "below" if mutter_version() < 48 else "under title"
+    children = "below" if mutter_version() < 48 else "a third down"
 
     @classmethod
     def start_compositor(cls, session):
