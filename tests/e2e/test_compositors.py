@@ -27,7 +27,7 @@ import unittest
 
 import harness
 from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT, MAIN_TITLE, OPTION2, WIN_TITLE, wait_for
-from test_wayland import BLUE, Part, TitleBarChecks, first_blue, neutral, x11_board_inset
+from test_wayland import Part, TitleBarChecks, first_blue, neutral, x11_board_inset
 
 ERROR_TITLE = "Ошибка"
 ENTRY = (8, 8, 137, 50)  # in the dialog's client area
