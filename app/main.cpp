@@ -20,5 +20,6 @@ int main(int argc, char *argv[])
     forms.form1(platform::Loading::ToShowAtOnce).show();
     const int exitCode = app.exec();
     platform::exitIfSoundStarted(exitCode);
+    platform::endBeforeToolkitTeardown(exitCode);
     return exitCode;
 }

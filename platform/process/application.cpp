@@ -27,6 +27,9 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -195,6 +198,15 @@ void setUpApplication(QApplication &app)
         if (isRegularFile(file) && qtTexts.load(file))
             QCoreApplication::installTranslator(&qtTexts);
     }, Qt::QueuedConnection);
+}
+
+void endBeforeToolkitTeardown(int exitCode)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(exitCode);
 }
 
 } // namespace platform

@@ -14,4 +14,11 @@ namespace platform {
 // once the first window is painted.
 void setUpApplication(QApplication &app);
 
+// Program end once the event loop has returned: on Wayland the process ends
+// there with exitCode, without the toolkit's teardown, which can wait for
+// ever (Qt 6.4 joins its Wayland event thread while that thread waits to
+// read from the display connection it has just closed). The program keeps
+// nothing that needs its destructors. Returns elsewhere.
+void endBeforeToolkitTeardown(int exitCode);
+
 } // namespace platform

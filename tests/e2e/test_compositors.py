@@ -21,12 +21,13 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 
 import harness
 from harness import DIALOG_CLIENT, DIALOG_TITLE, MAIN_CLIENT, MAIN_TITLE, OPTION2, WIN_TITLE, wait_for
-from test_wayland import BLUE, Part, TitleBarChecks, first_blue, neutral, x11_board_inset
+from test_wayland import Part, TitleBarChecks, first_blue, neutral, x11_board_inset
 
 ERROR_TITLE = "Ошибка"
 ENTRY = (8, 8, 137, 50)  # in the dialog's client area
@@ -68,6 +69,10 @@ def start_nested(session, name, argv, env=None):
         raise AssertionError("%s ended with %d: %s" % (name, process.returncode, session._log(name)))
     with open(told) as f:
         display, xauthority = (f.read().split("\n") + [""])[:2]
+    # A compositor that handed its program no XWayland of its own would
+    # leave the session's display to it, and the game would meet openbox.
+    if not display or display == session.env["DISPLAY"]:
+        raise AssertionError("%s gave its program no X display of its own (%r)" % (name, display))
     return display, xauthority or None, process
 
 
@@ -273,6 +278,14 @@ def qt_wayland_missing():
     return None
 
 
+def mutter_version():
+    if mutter_missing():
+        return 0
+    found = re.search(r"mutter (\d+)", subprocess.run(["mutter", "--version"], capture_output=True,
+                                                      text=True).stdout)
+    return int(found.group(1)) if found else 0
+
+
 def mutter_nested_missing():
     if mutter_missing():
         return mutter_missing()
@@ -300,7 +313,7 @@ def bulbs(picture):
         for x in range(picture.width):
             if yellow(picture.pixel(x, y)):
                 for bulb in found:
-                    if bulb[0] - 20 <= x <= bulb[2] + 20 and y <= bulb[3] + 20:
+                    if bulb[0] - 4 <= x <= bulb[2] + 4 and y <= bulb[3] + 1:
                         bulb[:] = [min(bulb[0], x), bulb[1], max(bulb[2], x), y]
                         break
                 else:
@@ -312,10 +325,11 @@ class NativeWaylandChecks(TitleBarChecks):
     """The checks, under the compositor that the class starts in a window of
     the session's X server (start_compositor gives the window's title)."""
 
-    # Whether the compositor centres a program's dialog over its parent;
-    # else it puts it straight below its parent, left edges lined up
-    # (mutter 43).
-    centres_children = True
+    # Where the compositor puts a program's dialog: "centred" over its
+    # parent, straight "below" it with their left edges lined up, or
+    # centred across it "a third down", with twice as much of the parent's
+    # height left below it as above it.
+    children = "centred"
 
     @classmethod
     def setUpClass(cls):
@@ -386,23 +400,26 @@ class NativeWaylandChecks(TitleBarChecks):
     def toplevels(self, game):
         """The xdg_toplevels the game made, oldest first, as its
         WAYLAND_DEBUG log tells: each a dict of its id, title, parent's id
-        (None without one) and window geometry's size."""
+        (None without one) and window geometry's size. (libwayland writes
+        an object as interface@id up to 1.22, interface#id since.)"""
         made, live = [], {}
         for line in game.log().splitlines():
-            found = re.search(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line)
+            found = re.search(r"-> xdg_surface[@#](\d+)\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)",
+                              line)
             if found:
                 record = {"surface": found.group(1), "id": found.group(2), "title": None,
                           "parent": None, "size": None}
                 made.append(record)
                 live[record["id"]] = live["s" + record["surface"]] = record
                 continue
-            found = re.search(r"-> xdg_toplevel@(\d+)\.set_title\(\"(.*)\"\)", line)
+            found = re.search(r"-> xdg_toplevel[@#](\d+)\.set_title\(\"(.*)\"\)", line)
             if found and found.group(1) in live:
                 live[found.group(1)]["title"] = found.group(2)
-            found = re.search(r"-> xdg_toplevel@(\d+)\.set_parent\((?:xdg_toplevel@(\d+)|nil)\)", line)
+            found = re.search(r"-> xdg_toplevel[@#](\d+)\.set_parent\((?:xdg_toplevel[@#](\d+)|nil)\)",
+                              line)
             if found and found.group(1) in live:
                 live[found.group(1)]["parent"] = found.group(2)
-            found = re.search(r"-> xdg_surface@(\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+            found = re.search(r"-> xdg_surface[@#](\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
                               line)
             if found and "s" + found.group(1) in live:
                 live["s" + found.group(1)]["size"] = (int(found.group(2)), int(found.group(3)))
@@ -451,12 +468,15 @@ class NativeWaylandChecks(TitleBarChecks):
         bx, by, bw, bh = box
         px, py, pw, ph = parent
         where = "%s at %s, its window at %s" % (what, box, parent)
-        if self.centres_children:
-            self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN, where)
-            self.assertLessEqual(abs((by + bh / 2) - (py + ph / 2)), CENTRED_WITHIN, where)
-        else:
+        if self.children == "below":
             self.assertLessEqual(abs(bx - px), 1, where)
             self.assertLessEqual(abs(by - (py + ph)), 2, where)
+        else:
+            self.assertLessEqual(abs((bx + bw / 2) - (px + pw / 2)), CENTRED_WITHIN, where)
+        if self.children == "centred":
+            self.assertLessEqual(abs((by + bh / 2) - (py + ph / 2)), CENTRED_WITHIN, where)
+        if self.children == "a third down":
+            self.assertLessEqual(abs(by - (py + (ph - bh) / 3)), 2, where)
         self.assertTrue(bx >= 0 and by >= 0 and bx + bw <= NATIVE_SCREEN[0]
                         and by + bh <= NATIVE_SCREEN[1], where + ", off the screen")
 
@@ -545,15 +565,19 @@ class NativeWaylandChecks(TitleBarChecks):
         bar = self.bar_height(picture, left, top)
         _, (_, close) = self.assertOwnBarOnly(picture, left, top, MAIN_CLIENT[2], boxes=2)
         self.click(left + (close[0] + close[1]) // 2, top - bar // 2)
+        # At once: the toolkit's teardown on Wayland could hang for ever.
+        clicked = time.monotonic()
         self.assertEqual(game.wait_exit(10), 0)
+        sys.stderr.write("(ended %.1f s after the click) " % (time.monotonic() - clicked))
 
 
 @unittest.skipIf(mutter_nested_missing(), mutter_nested_missing())
 class MutterWaylandTest(NativeWaylandChecks, harness.SessionTestCase):
     """mutter nested in a window of the session's X server, without
-    XWayland. It puts a program's dialog straight below its parent."""
+    XWayland. mutter 43 puts a program's dialog straight below its parent,
+    mutter 48 across it a third of the way down."""
 
-    centres_children = False
+    children = "below" if mutter_version() < 48 else "a third down"
 
     @classmethod
     def start_compositor(cls, session):
