@@ -35,10 +35,8 @@ struct BaseCell {
 };
 
 // Twelve cells take their base value plus k, written in this order.
-constexpr std::array<BaseCell, 12> BaseArrangement{{
-    {15, 1}, {2, 2}, {10, 3}, {3, 4}, {13, 5}, {14, 6},
-    {8, 7}, {11, 8}, {6, 9}, {1, 10}, {7, 11}, {4, 12},
-}};
+constexpr std::array<BaseCell, 12> BaseArrangement{
+    {{15, 1}, {2, 2}, {10, 3}, {3, 4}, {13, 5}, {14, 6}, {8, 7}, {11, 8}, {6, 9}, {1, 10}, {7, 11}, {4, 12}}};
 
 // The other three tiles, per k, for cells 12, 5 and 9 in that order.
 constexpr std::array<int, 3> RestCells{12, 5, 9};

@@ -10,8 +10,14 @@ namespace core {
 constexpr int CellCount = 16;
 
 // Cells are numbered 1 to 16 row by row from the top left.
-constexpr int rowOf(int cell) { return (cell - 1) / 4; }
-constexpr int columnOf(int cell) { return (cell - 1) % 4; }
+constexpr int rowOf(int cell)
+{
+    return (cell - 1) / 4;
+}
+constexpr int columnOf(int cell)
+{
+    return (cell - 1) % 4;
+}
 
 // The board's whole state: one text per cell, "1" to "15" or empty (blank).
 class Cells {

@@ -35,11 +35,10 @@ Entry checkEntry(std::string_view text)
 {
     if (text.empty() || text == "0")
         return {EntryKind::Missing, 0};
-    const bool oneOrTwoDigits = (text.size() == 1 || text.size() == 2)
-        && text[0] >= '1' && text[0] <= '9' && isDigit(text.back());
+    const bool oneOrTwoDigits = (text.size() == 1 || text.size() == 2) && text[0] >= '1' && text[0] <= '9'
+        && isDigit(text.back());
     if (oneOrTwoDigits) {
-        const int minutes = text.size() == 1 ? text[0] - '0'
-                                             : (text[0] - '0') * 10 + (text[1] - '0');
+        const int minutes = text.size() == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
         if (minutes <= 59)
             return {EntryKind::Accepted, minutes};
     }

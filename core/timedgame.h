@@ -13,7 +13,10 @@ int countdownSeconds(std::string_view text);
 
 // The countdown start for a game of `minutes` minutes, 1 to 59: 60 to 3540
 // seconds.
-constexpr int countdownStart(int minutes) { return 60 * minutes; }
+constexpr int countdownStart(int minutes)
+{
+    return 60 * minutes;
+}
 
 // The text a countdown tick writes: the number with one leading blank, the
 // place of the sign of a non-negative number (" 179", " 0"; "-1").

@@ -19,10 +19,10 @@ inline QRect tile(int cell)
 {
     return Tile1.translated(TilePitch * ((cell - 1) % 4), TilePitch * ((cell - 1) / 4));
 }
-inline const QRect Command17(192, 8, 73, 33);  // Play
+inline const QRect Command17(192, 8, 73, 33);   // Play
 inline const QRect Command18(192, 136, 73, 33); // Exit
-inline const QRect Option1(184, 48, 89, 17);   // untimed
-inline const QRect Option2(184, 72, 73, 17);   // timed
+inline const QRect Option1(184, 48, 89, 17);    // untimed
+inline const QRect Option2(184, 72, 73, 17);    // timed
 // The labels as they are loaded, and as the timed game places them.
 inline const QRect Label1(184, 96, 89, 33);
 inline const QRect Label2(80, 192, 105, 25);

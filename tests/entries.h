@@ -9,8 +9,7 @@
 
 // Gives each entry to add(name, entry, kind, minutes): its row's name, the
 // text, what the check makes of it (a core::EntryKind) and its minutes.
-template <typename Add>
-void forEachEntry(Add add)
+template <typename Add> void forEachEntry(Add add)
 {
     const int missing = int(core::EntryKind::Missing);
     const int accepted = int(core::EntryKind::Accepted);
@@ -19,7 +18,7 @@ void forEachEntry(Add add)
     add("0", QStringLiteral("0"), missing, 0);
     for (int n = 1; n <= 59; ++n)
         add(qPrintable(QString::number(n)), QString::number(n), accepted, n);
-    const char *const wrongEntries[] = {"00", "05", "09", " 5", "5 ", "+5", "-1", "-0", "60", "99",
+    const char *const wrongEntries[] = {"00",  "05",  "09",  " 5",  "5 ",  "+5",  "-1",  "-0", "60", "99",
                                         "100", "1.5", "1,5", "5e1", "abc", "0x1", "\t5", "  ", "5 5"};
     for (const char *entry : wrongEntries)
         add(entry, QString::fromUtf8(entry), wrong, 0);

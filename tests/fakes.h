@@ -46,12 +46,13 @@ struct FakeMessageBoxes : platform::MessageBoxes {
         platform::MessageIcon icon;
         QString title;
     };
-    explicit FakeMessageBoxes(Log &log) : log(log) {}
+    explicit FakeMessageBoxes(Log &log)
+        : log(log)
+    { }
     Log &log;
     std::vector<Shown> shown;
     std::function<void()> whileOpen; // runs while the box is open
-    void show(QWidget *parent, const QString &text, platform::MessageIcon icon,
-              const QString &title) override
+    void show(QWidget *parent, const QString &text, platform::MessageIcon icon, const QString &title) override
     {
         shown.push_back({parent, text, icon, title});
         log.entries << QStringLiteral("message: ") + text;
@@ -62,7 +63,9 @@ struct FakeMessageBoxes : platform::MessageBoxes {
 };
 
 struct FakeSound : platform::SoundSystem {
-    explicit FakeSound(Log &log) : log(log) {}
+    explicit FakeSound(Log &log)
+        : log(log)
+    { }
     Log &log;
     QStringList played; // the files, in order
     void play(const QString &localFile) override
@@ -81,7 +84,7 @@ struct FakeProgramEnd : platform::ProgramEnd {
 // an interval has passed. What each timer asked for is kept, so a test can
 // see whether a tick would come, and when.
 struct HandTimers : platform::TimerDriver {
-    qint64 time = 0; // ms, the test's own clock
+    qint64 time = 0;                      // ms, the test's own clock
     std::map<platform::Timer *, int> due; // ms from the last request
     qint64 now() const override { return time; }
     void tickIn(platform::Timer &timer, int ms) override { due[&timer] = ms; }
@@ -104,8 +107,7 @@ struct Game {
     // The window shown and its first events handled, as the event loop
     // would before the player can do anything. The message boxes are the
     // fake ones unless others are given.
-    explicit Game(platform::MessageBoxes *boxes = nullptr,
-                  platform::Loading loading = platform::Loading::ToShowLater)
+    explicit Game(platform::MessageBoxes *boxes = nullptr, platform::Loading loading = platform::Loading::ToShowLater)
         : services{clock, random, boxes ? *boxes : messageBoxes, sound, programEnd, timers}
     {
         forms.form1(loading).show();
@@ -151,7 +153,9 @@ struct RealServices {
     platform::SystemServices system;
 };
 struct GameWithRealMessageBoxes : RealServices, Game {
-    GameWithRealMessageBoxes() : Game(&system.services().messageBoxes) {}
+    GameWithRealMessageBoxes()
+        : Game(&system.services().messageBoxes)
+    { }
 };
 
 // Where the game looks for its win sound: drive C: is its data folder's

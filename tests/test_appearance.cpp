@@ -62,7 +62,8 @@ private slots:
                 const auto r = QPalette::ColorRole(role);
                 QVERIFY2(designed.color(g, r).rgba() == toolkit.color(g, r).rgba(),
                          qPrintable(QStringLiteral("group %1, role %2: %3, the toolkit's %4")
-                                        .arg(group).arg(role)
+                                        .arg(group)
+                                        .arg(role)
                                         .arg(designed.color(g, r).name(QColor::HexArgb),
                                              toolkit.color(g, r).name(QColor::HexArgb))));
             }
@@ -91,15 +92,23 @@ private slots:
         QRadioButton option(&window);
         QLabel label(&window);
         switch (change) {
-        case 0: QApplication::setPalette(dark()); break;
-        case 1: QApplication::setPalette(dark(), "QAbstractButton"); break;
-        case 2: QApplication::setFont(desktops); break;
-        case 3: QApplication::setFont(desktops, "QPushButton"); break;
+        case 0:
+            QApplication::setPalette(dark());
+            break;
+        case 1:
+            QApplication::setPalette(dark(), "QAbstractButton");
+            break;
+        case 2:
+            QApplication::setFont(desktops);
+            break;
+        case 3:
+            QApplication::setFont(desktops, "QPushButton");
+            break;
         }
         QCoreApplication::processEvents();
         window.ensurePolished();
-        for (QWidget *control : {static_cast<QWidget *>(&push), static_cast<QWidget *>(&option),
-                                 static_cast<QWidget *>(&label)}) {
+        for (QWidget *control :
+             {static_cast<QWidget *>(&push), static_cast<QWidget *>(&option), static_cast<QWidget *>(&label)}) {
             const char *kind = control->metaObject()->className();
             QVERIFY2(control->palette().color(QPalette::Window) == QColor(0xef, 0xef, 0xef), kind);
             QVERIFY2(control->palette().color(QPalette::WindowText) == Qt::black, kind);
@@ -182,8 +191,7 @@ private slots:
         QTest::newRow("nothing named") << QStringList() << QByteArray() << QByteArray("Fusion");
         QTest::newRow("-style Windows") << QStringList{"-style", "Windows"} << QByteArray() << QByteArray();
         QTest::newRow("--style=Windows") << QStringList{"--style=Windows"} << QByteArray() << QByteArray();
-        QTest::newRow("QT_STYLE_OVERRIDE=Windows") << QStringList() << QByteArray("Windows")
-                                                   << QByteArray("Windows");
+        QTest::newRow("QT_STYLE_OVERRIDE=Windows") << QStringList() << QByteArray("Windows") << QByteArray("Windows");
     }
     void styleAtStart()
     {
@@ -214,10 +222,8 @@ private slots:
         QTest::newRow("scaling on by default") << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("scaling on") << QByteArray("1") << QByteArray() << QByteArray();
         QTest::newRow("scaling off") << QByteArray("0") << QByteArray() << QByteArray("96");
-        QTest::newRow("scaling off, DPI of the user's") << QByteArray("0") << QByteArray("120")
-                                                        << QByteArray("120");
-        QTest::newRow("not a number: on, as the toolkit reads it") << QByteArray("no") << QByteArray()
-                                                                   << QByteArray();
+        QTest::newRow("scaling off, DPI of the user's") << QByteArray("0") << QByteArray("120") << QByteArray("120");
+        QTest::newRow("not a number: on, as the toolkit reads it") << QByteArray("no") << QByteArray() << QByteArray();
     }
     void fontDpi()
     {

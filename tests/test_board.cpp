@@ -90,8 +90,7 @@ private slots:
         QTest::addColumn<int>("clicked");
         for (int blank = 1; blank <= 16; ++blank) {
             for (int clicked = 1; clicked <= 16; ++clicked) {
-                const QByteArray name = "blank " + QByteArray::number(blank) + ", click "
-                    + QByteArray::number(clicked);
+                const QByteArray name = "blank " + QByteArray::number(blank) + ", click " + QByteArray::number(clicked);
                 QTest::newRow(name.constData()) << blank << clicked;
             }
         }

@@ -68,8 +68,7 @@ private slots:
     {
         Game game;
         const QString family = QFontInfo(game.form1().Label1->font()).family();
-        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic),
-                 qPrintable(family));
+        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic), qPrintable(family));
     }
 
     void captionsShowWhole()
@@ -81,8 +80,8 @@ private slots:
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();
-            const QStyle::SubElement contents = qobject_cast<QRadioButton *>(button)
-                ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents;
+            const QStyle::SubElement contents = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonContents
+                                                                                     : QStyle::SE_PushButtonContents;
             const QRect room = button->style()->subElementRect(contents, &option, button);
             const int needed = button->fontMetrics().horizontalAdvance(button->text());
             QVERIFY2(needed <= room.width(), qPrintable(button->objectName()));

@@ -182,10 +182,9 @@ private slots:
         const QLabel *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(message);
         const QFont buttons = game.form1().Command17->font();
-        for (const QWidget *text : {static_cast<const QWidget *>(message),
-                                    static_cast<const QWidget *>(box.button(QMessageBox::Ok)),
-                                    static_cast<const QWidget *>(game.form1().Option1),
-                                    static_cast<const QWidget *>(game.form1().tile(1))}) {
+        for (const QWidget *text :
+             {static_cast<const QWidget *>(message), static_cast<const QWidget *>(box.button(QMessageBox::Ok)),
+              static_cast<const QWidget *>(game.form1().Option1), static_cast<const QWidget *>(game.form1().tile(1))}) {
             QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(buttons).family());
             QCOMPARE(text->font().pointSizeF(), buttons.pointSizeF());
         }

@@ -59,8 +59,7 @@ QPoint centreOf(QWidget *control)
 }
 
 // Game or GameWithRealMessageBoxes.
-template <class G>
-ui::GameTimeDialog &openDialog(G &game)
+template <class G> ui::GameTimeDialog &openDialog(G &game)
 {
     const QPoint at = centreOf(game.form1().Option2);
     pressTwice(&game.form1(), at, at);
@@ -194,9 +193,10 @@ private slots:
             };
             for (const auto &point : points) {
                 for (bool twice : {false, true}) {
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(QLatin1String(option.name),
-                                  QLatin1String(point.where), twice ? QStringLiteral("double-click")
-                                                                    : QStringLiteral("click"))))
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1, %2, %3")
+                                       .arg(QLatin1String(option.name), QLatin1String(point.where),
+                                            twice ? QStringLiteral("double-click") : QStringLiteral("click"))))
                         << QString::fromLatin1(option.name) << point.at << twice << point.inside;
                 }
             }
@@ -314,8 +314,10 @@ private slots:
             for (int cell = 1; cell <= 16; ++cell)
                 designed.append({QStringLiteral("Command%1").arg(cell),
                                  {8 + 40 * ((cell - 1) % 4), 8 + 40 * ((cell - 1) / 4), 41, 41}});
-            designed += {{"Command17", {192, 8, 73, 33}}, {"Command18", {192, 136, 73, 33}},
-                         {"Option1", {184, 48, 89, 17}}, {"Option2", {184, 72, 73, 17}},
+            designed += {{"Command17", {192, 8, 73, 33}},
+                         {"Command18", {192, 136, 73, 33}},
+                         {"Option1", {184, 48, 89, 17}},
+                         {"Option2", {184, 72, 73, 17}},
                          {"Label1", {184, 96, 89, 33}}};
         }
         // The control on top at a pixel: the last one made that holds it,
@@ -334,8 +336,9 @@ private slots:
         QWidget *window = &game.form1();
         if (inDialog)
             window = &openDialog(game);
-        const QRect rect = std::find_if(designed.begin(), designed.end(),
-                                        [&](const Designed &d) { return d.name == control; })->rect;
+        const QRect rect = std::find_if(designed.begin(), designed.end(), [&](const Designed &d) {
+                               return d.name == control;
+                           })->rect;
         for (const QPoint corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
             QWidget *target = window->findChild<QWidget *>(onTop(corner));
             QCOMPARE(window->childAt(corner), target);
@@ -386,8 +389,7 @@ private slots:
             QVERIFY(form.Option2->isChecked());
         } else {
             QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
-            QCOMPARE(game.messageBoxes.shown[0].text,
-                     kind == int(core::EntryKind::Missing) ? Missing : Wrong);
+            QCOMPARE(game.messageBoxes.shown[0].text, kind == int(core::EntryKind::Missing) ? Missing : Wrong);
             QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("Ошибка"));
             QCOMPARE(game.messageBoxes.shown[0].icon, MessageIcon::Information);
             QVERIFY(dialog.isVisible());

@@ -113,8 +113,7 @@ private slots:
     {
         Game game;
         const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
-        QVERIFY2(copy != u"&Copy" && copy.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))),
-                 qPrintable(copy));
+        QVERIFY2(copy != u"&Copy" && copy.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(copy));
     }
 
     void window()
@@ -475,8 +474,10 @@ private slots:
             // Centred over its window, widened or not.
             QVERIFY2((box->geometry().center() - opener->geometry().center()).manhattanLength() <= 2,
                      qPrintable(QStringLiteral("(%1, %2) over (%3, %4)")
-                                    .arg(box->geometry().center().x()).arg(box->geometry().center().y())
-                                    .arg(opener->geometry().center().x()).arg(opener->geometry().center().y())));
+                                    .arg(box->geometry().center().x())
+                                    .arg(box->geometry().center().y())
+                                    .arg(opener->geometry().center().x())
+                                    .arg(opener->geometry().center().y())));
             QCOMPARE(opener->size(), openerSize);
             if (minimized) {
                 box->setWindowState(box->windowState() | Qt::WindowMinimized);
@@ -683,9 +684,9 @@ private slots:
             timersRanUnderTheMessage = before->Timer1->isEnabled() && before->Timer2->isEnabled();
         };
         before->Timer1->tick();
-        QCOMPARE(game.log.entries, (QStringList{QStringLiteral("play"),
-                                                QStringLiteral("message: Поздравляю! Вы победили!"),
-                                                QStringLiteral("message closed")}));
+        QCOMPARE(game.log.entries,
+                 (QStringList{QStringLiteral("play"), QStringLiteral("message: Поздравляю! Вы победили!"),
+                              QStringLiteral("message closed")}));
         QCOMPARE(game.sound.played, QStringList{winSoundFile()});
         QCOMPARE(game.messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(game.messageBoxes.shown[0].title, QStringLiteral("ПОБЕДА!"));

@@ -17,16 +17,35 @@
 namespace {
 
 enum class Event {
-    Tile, Play, Enter, Escape, Exit, CloseBox, Option1, Option2, DoubleClickOption2,
-    NearlySolve, Tick1, Tick2, DialogEntry, DialogOk, DialogEnter, DialogEscape, DialogClose,
+    Tile,
+    Play,
+    Enter,
+    Escape,
+    Exit,
+    CloseBox,
+    Option1,
+    Option2,
+    DoubleClickOption2,
+    NearlySolve,
+    Tick1,
+    Tick2,
+    DialogEntry,
+    DialogOk,
+    DialogEnter,
+    DialogEscape,
+    DialogClose,
 };
 
-const char *const Entries[] = {"", "0", "1", "3", "59", "60", "00", "05", " 5", "5 ", "+5", "-1",
-                               "1.5", "abc", "٥", "５", "999999999999"};
+const char *const Entries[] = {"",   "0",  "1",  "3",   "59",  "60", "00", "05",          " 5",
+                               "5 ", "+5", "-1", "1.5", "abc", "٥",  "５", "999999999999"};
 
 class Monkey {
 public:
-    explicit Monkey(quint32 seed) : m_random(seed) { newGame(); }
+    explicit Monkey(quint32 seed)
+        : m_random(seed)
+    {
+        newGame();
+    }
 
     // Plays one event; returns a description of what broke, or nothing.
     QString step()
@@ -41,7 +60,10 @@ public:
     QString summary() const
     {
         return QStringLiteral("%1 games, %2 wins, %3 entry errors, %4 countdowns run out")
-            .arg(m_games).arg(m_wins).arg(m_errorMessages).arg(m_countdownEnds);
+            .arg(m_games)
+            .arg(m_wins)
+            .arg(m_errorMessages)
+            .arg(m_countdownEnds);
     }
 
 private:
@@ -67,23 +89,40 @@ private:
         // Ticks come often, as they do in play; the ways out are rare, so
         // games last long enough to reach their far states.
         const int roll = m_random.bounded(10000);
-        if (roll < 2800) return Event::Tile;
-        if (roll < 4000) return Event::Tick1;
-        if (roll < 7000) return Event::Tick2;
-        if (roll < 7300) return Event::Play;
-        if (roll < 7500) return Event::Enter;
-        if (roll < 7700) return Event::Option1;
-        if (roll < 8000) return Event::Option2;
-        if (roll < 8300) return Event::DoubleClickOption2;
-        if (roll < 8350) return Event::NearlySolve;
-        if (roll < 8850) return Event::DialogEntry;
-        if (roll < 9150) return Event::DialogOk;
-        if (roll < 9350) return Event::DialogEnter;
-        if (roll < 9450) return Event::DialogEscape;
-        if (roll < 9750) return Event::DialogClose;
-        if (roll < 9755) return Event::Escape;
-        if (roll < 9760) return Event::Exit;
-        if (roll < 9765) return Event::CloseBox;
+        if (roll < 2800)
+            return Event::Tile;
+        if (roll < 4000)
+            return Event::Tick1;
+        if (roll < 7000)
+            return Event::Tick2;
+        if (roll < 7300)
+            return Event::Play;
+        if (roll < 7500)
+            return Event::Enter;
+        if (roll < 7700)
+            return Event::Option1;
+        if (roll < 8000)
+            return Event::Option2;
+        if (roll < 8300)
+            return Event::DoubleClickOption2;
+        if (roll < 8350)
+            return Event::NearlySolve;
+        if (roll < 8850)
+            return Event::DialogEntry;
+        if (roll < 9150)
+            return Event::DialogOk;
+        if (roll < 9350)
+            return Event::DialogEnter;
+        if (roll < 9450)
+            return Event::DialogEscape;
+        if (roll < 9750)
+            return Event::DialogClose;
+        if (roll < 9755)
+            return Event::Escape;
+        if (roll < 9760)
+            return Event::Exit;
+        if (roll < 9765)
+            return Event::CloseBox;
         return Event::Tick1;
     }
 
@@ -263,7 +302,10 @@ private slots:
             if (!broken.isEmpty()) {
                 QFAIL(qPrintable(QStringLiteral("%1 after event %2 (kind %3); replay with "
                                                 "KVADRILO_MONKEY_SEED=%4")
-                                     .arg(broken).arg(i).arg(monkey.lastEvent()).arg(seed)));
+                                     .arg(broken)
+                                     .arg(i)
+                                     .arg(monkey.lastEvent())
+                                     .arg(seed)));
             }
             if (i % 1000 == 0)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

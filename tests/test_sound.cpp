@@ -45,8 +45,9 @@ QByteArray fmt(quint16 tag, quint16 channels, quint32 rate, quint16 bits, quint1
                const QByteArray &extension = QByteArray())
 {
     const quint16 align = blockAlign ? blockAlign : quint16(channels * bits / 8);
-    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4)
-                             + le(align, 2) + le(bits, 2) + extension);
+    return chunk("fmt ",
+                 le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2)
+                     + extension);
 }
 
 QByteArray extensible(quint16 channels, quint32 rate, quint16 bits, const char *subFormat)
@@ -84,7 +85,10 @@ struct ReadingMessageBoxes : platform::MessageBoxes {
 
 // The real sound system, handed the test's file whatever the game asks for.
 struct RedirectedSound : platform::SoundSystem {
-    RedirectedSound(platform::SoundSystem &real, const QString &file) : real(real), file(file) {}
+    RedirectedSound(platform::SoundSystem &real, const QString &file)
+        : real(real)
+        , file(file)
+    { }
     platform::SoundSystem &real;
     QString file;
     void play(const QString &) override { real.play(file); }
@@ -98,10 +102,7 @@ class TestSound : public QObject {
     QTemporaryDir m_dir;
     int m_files = 0;
 
-    QString fresh()
-    {
-        return m_dir.filePath(QStringLiteral("%1.wav").arg(++m_files));
-    }
+    QString fresh() { return m_dir.filePath(QStringLiteral("%1.wav").arg(++m_files)); }
 
     QString write(const QByteArray &contents)
     {
@@ -148,8 +149,7 @@ class TestSound : public QObject {
         QTest::newRow("a chunk before the data")
             << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abcd") + data)) << true;
         QTest::newRow("the format after the data") << write(riff(data + fmt(1, 1, 22050, 16))) << false;
-        QTest::newRow("two format chunks")
-            << write(riff(fmt(1, 1, 22050, 16) + fmt(1, 1, 22050, 16) + data)) << false;
+        QTest::newRow("two format chunks") << write(riff(fmt(1, 1, 22050, 16) + fmt(1, 1, 22050, 16) + data)) << false;
         QTest::newRow("an odd chunk and its pad byte before the data")
             << write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + data)) << true;
         QTest::newRow("an odd chunk without its pad byte")
@@ -173,12 +173,11 @@ class TestSound : public QObject {
         QTest::newRow("empty") << write(QByteArray()) << false;
         QTest::newRow("truncated header") << write(monoWav(22050, samples).left(20)) << false;
         QTest::newRow("truncated data") << write(monoWav(22050, samples).left(1000)) << false;
-        QTest::newRow("lying header")
-            << write(riff(fmt(1, 1, 22050, 16) + "data" + le(0x7FFFFFF0, 4) + tone(100))) << false;
+        QTest::newRow("lying header") << write(riff(fmt(1, 1, 22050, 16) + "data" + le(0x7FFFFFF0, 4) + tone(100)))
+                                      << false;
         QTest::newRow("a folder") << m_dir.path() << false;
         const QString fifo = fresh();
-        QTest::newRow("a FIFO") << (mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString())
-                                << false;
+        QTest::newRow("a FIFO") << (mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString()) << false;
         const QString zero = fresh();
         QTest::newRow("a link to /dev/zero")
             << (QFile::link(QStringLiteral("/dev/zero"), zero) ? zero : QString()) << false;
@@ -211,8 +210,8 @@ private slots:
     void sound()
     {
         const QByteArray samples = tone(1001);
-        const std::optional<platform::PcmSound> mono = platform::readPlayableWav(
-            write(riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + chunk("data", samples) + "tail")));
+        const std::optional<platform::PcmSound> mono = platform::readPlayableWav(write(
+            riff(fmt(1, 1, 22050, 16) + chunk("LIST", "abc") + QByteArray(1, '\0') + chunk("data", samples) + "tail")));
         QVERIFY(mono);
         QCOMPARE(mono->rate, 22050);
         QCOMPARE(mono->channels, 1);
@@ -272,8 +271,7 @@ private slots:
         HandTimers timers;
         RedirectedSound sound(system.services().sound,
                               data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
-        platform::Services services{system.services().clock, system.services().random, messages,
-                                    sound, end, timers};
+        platform::Services services{system.services().clock, system.services().random, messages, sound, end, timers};
         {
             ui::Forms forms(services);
             ui::MainWindow &form = forms.form1();

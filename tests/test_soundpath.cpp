@@ -11,9 +11,9 @@ private slots:
     {
         QTest::addColumn<QString>("windowsPath");
         QTest::addColumn<QString>("local");
-        QTest::newRow("the win sound")
-            << QStringLiteral("C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav")
-            << QStringLiteral("/data/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
+        QTest::newRow("the win sound") << QStringLiteral("C:\\Program Files\\Plus!\\THEMES\\Бейсбол - восклицание.wav")
+                                       << QStringLiteral(
+                                              "/data/drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav");
         QTest::newRow("lower-case drive") << "c:\\a.wav" << "/data/drive_c/a.wav";
         QTest::newRow("parent folder") << "C:\\Program Files\\..\\..\\etc\\passwd" << "";
         QTest::newRow("parent at the end") << "C:\\a\\.." << "";

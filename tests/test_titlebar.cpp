@@ -110,13 +110,12 @@ private slots:
         QTest::addColumn<Window>("window");
         QTest::addColumn<QStyle::SubControls>("boxes");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("main window") << Window::Main
-                                     << (QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarCloseButton)
+        QTest::newRow("main window") << Window::Main << (QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarCloseButton)
                                      << designed::form1::Window.size();
-        QTest::newRow("game time dialog") << Window::Dialog << QStyle::SubControls(QStyle::SC_TitleBarCloseButton)
-                                          << designed::form3::Window.size();
-        QTest::newRow("message box") << Window::MessageBox
-                                     << QStyle::SubControls(QStyle::SC_TitleBarCloseButton) << QSize();
+        QTest::newRow("game time dialog")
+            << Window::Dialog << QStyle::SubControls(QStyle::SC_TitleBarCloseButton) << designed::form3::Window.size();
+        QTest::newRow("message box") << Window::MessageBox << QStyle::SubControls(QStyle::SC_TitleBarCloseButton)
+                                     << QSize();
     }
     void offersDesignedBoxes()
     {
@@ -132,8 +131,8 @@ private slots:
             QCOMPARE(bar->geometry(), QRect(0, 0, w.width(), platform::TitleBar::barHeight()));
             QVERIFY(bar->isVisible());
             QCOMPARE(bar->shownTitle(), w.windowTitle());
-            for (QStyle::SubControl box : {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarCloseButton,
-                                           QStyle::SC_TitleBarMaxButton}) {
+            for (QStyle::SubControl box :
+                 {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarMaxButton}) {
                 QCOMPARE(!bar->boxRect(box).isEmpty(), bool(boxes & box));
                 if (boxes & box)
                     QVERIFY(bar->rect().contains(bar->boxRect(box)));

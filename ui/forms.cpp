@@ -10,8 +10,7 @@ namespace ui {
 Forms::Forms(platform::Services &services)
     : m_services(services)
     , m_guard(services.messageBoxes, services.programEnd)
-{
-}
+{ }
 
 Forms::~Forms()
 {

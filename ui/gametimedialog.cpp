@@ -20,17 +20,24 @@ const char *const WrongEntry = "Введите время правильно (о
 constexpr Font EntryFont{"Times New Roman", 27.75, 400};
 constexpr Font LabelFont{"Times New Roman", 15.75, 400};
 
-constexpr FormDefinition Form3{"Введите время игры", {4410, 4275, 3315, 960},
-                               CloseBox | DialogWindow | FocusFirstOnShow | FocusFirstAfterMessage};
-
+constexpr FormDefinition Form3{
+    "Введите время игры", {4410, 4275, 3315, 960}, CloseBox | DialogWindow | FocusFirstOnShow | FocusFirstAfterMessage};
 
 const Control<GameTimeDialog> Controls[] = {
     textBox(&GameTimeDialog::Text1, "Text1", {120, 120, 2050, 750})
-        .colours(Blue, White).font(EntryFont).with(Centred).tab(0),
+        .colours(Blue, White)
+        .font(EntryFont)
+        .with(Centred)
+        .tab(0),
     pushButton(&GameTimeDialog::Command1, "Command1", {2280, 480, 975, 375}, "ОК")
-        .with(DefaultButton).tab(1).onClick(&GameTimeDialog::Command1_Click),
+        .with(DefaultButton)
+        .tab(1)
+        .onClick(&GameTimeDialog::Command1_Click),
     label(&GameTimeDialog::Label1, "Label1", {2280, 120, 975, 375}, "МИН")
-        .colours(Blue).font(LabelFont).with(Centred).labelFor(&GameTimeDialog::Text1),
+        .colours(Blue)
+        .font(LabelFont)
+        .with(Centred)
+        .labelFor(&GameTimeDialog::Text1),
 };
 
 } // namespace

@@ -12,9 +12,9 @@ class GameTimeDialog : public platform::Form {
 public:
     GameTimeDialog(platform::Services &services, platform::ModalGuard &guard, Forms &forms);
 
-    platform::TextBox *Text1;      // the entry
+    platform::TextBox *Text1;       // the entry
     platform::PushButton *Command1; // OK
-    platform::Label *Label1;       // "МИН"
+    platform::Label *Label1;        // "МИН"
 
     void Command1_Click();
 

@@ -50,8 +50,7 @@ constexpr int tileTabIndex(int cell)
 // leaves the keyboard focus where it was, so Enter still means Play.
 constexpr Row tileRow(int cell, PushButton *MainWindow::*member, const char *name, void (MainWindow::*click)())
 {
-    return pushButton(member, name,
-                      {120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615}, "")
+    return pushButton(member, name, {120 + 600 * core::columnOf(cell), 120 + 600 * core::rowOf(cell), 615, 615}, "")
         .colours(White, Blue)
         .with(TabFocusOnly)
         .tab(tileTabIndex(cell))
@@ -77,19 +76,34 @@ const Row Controls[] = {
     tileRow(15, &MainWindow::Command15, "Command15", &MainWindow::Command15_Click),
     tileRow(16, &MainWindow::Command16, "Command16", &MainWindow::Command16_Click),
     pushButton(&MainWindow::Command17, "Command17", {2880, 120, 1095, 495}, "Играть")
-        .with(DefaultButton).tab(2).onClick(&MainWindow::Command17_Click),
+        .with(DefaultButton)
+        .tab(2)
+        .onClick(&MainWindow::Command17_Click),
     pushButton(&MainWindow::Command18, "Command18", {2880, 2040, 1095, 495}, "Выйти")
-        .with(CancelButton).tab(3).onClick(&MainWindow::Command18_Click),
+        .with(CancelButton)
+        .tab(3)
+        .onClick(&MainWindow::Command18_Click),
     optionButton(&MainWindow::Option1, "Option1", {2760, 720, 1335, 255}, "Без времени ")
-        .with(Selected).tab(0).onClick(&MainWindow::Option1_Click),
+        .with(Selected)
+        .tab(0)
+        .onClick(&MainWindow::Option1_Click),
     optionButton(&MainWindow::Option2, "Option2", {2760, 1080, 1095, 255}, "На время")
-        .tab(1).onClick(&MainWindow::Option2_Click).onDoubleClick(&MainWindow::Option2_DblClick),
+        .tab(1)
+        .onClick(&MainWindow::Option2_Click)
+        .onDoubleClick(&MainWindow::Option2_DblClick),
     label(&MainWindow::Label1, "Label1", {2760, 1440, 1335, 495}, Untimed)
-        .colours(Blue, White).font(LabelFont).with(SingleBorder | Centred).dragIcon("clock-32"),
+        .colours(Blue, White)
+        .font(LabelFont)
+        .with(SingleBorder | Centred)
+        .dragIcon("clock-32"),
     label(&MainWindow::Label2, "Label2", {1200, 2880, 1575, 375}, "Осталось")
-        .colours(Blue).font(LabelFont).with(Hidden | Centred),
+        .colours(Blue)
+        .font(LabelFont)
+        .with(Hidden | Centred),
     label(&MainWindow::Label3, "Label3", {1200, 3360, 1575, 375}, "секунд")
-        .colours(Blue).font(LabelFont).with(Hidden | Centred),
+        .colours(Blue)
+        .font(LabelFont)
+        .with(Hidden | Centred),
     // The poll finds a win at the next tick after the move that made it; a
     // tick on a board that has not changed could only fail again.
     timer(&MainWindow::Timer1, "Timer1", 100).with(SleepsWhileCaptionsUnchanged).onTimer(&MainWindow::Timer1_Timer),
@@ -108,7 +122,7 @@ MainWindow::MainWindow(Services &services, ModalGuard &guard, Forms &forms, Load
     build(this, Controls);
     // The table's first rows are the tiles, in the order of their cells.
     for (int cell = 1; cell <= core::CellCount; ++cell)
-        m_tiles[cell - 1] = this->*std::get<PushButton *MainWindow::*>(Controls[cell - 1].member);
+        m_tiles[cell - 1] = this->*std::get<PushButton * MainWindow::*>(Controls[cell - 1].member);
     Form_Load();
 }
 
@@ -122,9 +136,7 @@ void MainWindow::setText(int cell, const std::string &text)
     tile(cell)->setText(QString::fromStdString(text));
 }
 
-void MainWindow::Form_Load()
-{
-}
+void MainWindow::Form_Load() { }
 
 void MainWindow::tileClick(int cell)
 {

@@ -21,9 +21,8 @@ public:
     platform::PushButton *tile(int cell) const { return m_tiles[cell - 1]; } // 1 <= cell <= 16
 
     // The tiles of cells 1 to 16.
-    platform::PushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7,
-        *Command8, *Command9, *Command10, *Command11, *Command12, *Command13, *Command14, *Command15,
-        *Command16;
+    platform::PushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8,
+        *Command9, *Command10, *Command11, *Command12, *Command13, *Command14, *Command15, *Command16;
     platform::PushButton *Command17; // Play
     platform::PushButton *Command18; // Exit
     platform::OptionButton *Option1; // untimed game

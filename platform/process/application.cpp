@@ -90,8 +90,7 @@ private:
     {
         const int ratio = scale > 1.5 ? 2 : 1;
         const int side = designedSide(size, ratio);
-        QPixmap result = enlarged(picture(side == 16 ? QStringLiteral("lightbulb-16")
-                                                     : QStringLiteral("lightbulb-32")),
+        QPixmap result = enlarged(picture(side == 16 ? QStringLiteral("lightbulb-16") : QStringLiteral("lightbulb-32")),
                                   ratio);
         const QSize fit = fitted(result.size(), size);
         if (fit != result.size())
@@ -149,13 +148,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [this] {
-                malloc_trim(0);
-                deleteLater();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    malloc_trim(0);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -187,17 +188,20 @@ void setUpApplication(QApplication &app)
     // Bringing in faces reads the whole font database, which drawing the
     // first text would read anyway: queued, it comes after the first window
     // is mapped, still before its first paint.
-    QMetaObject::invokeMethod(&app, [] { setUpFonts(dataDirectory() + QStringLiteral("/fonts")); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [] { setUpFonts(dataDirectory() + QStringLiteral("/fonts")); }, Qt::QueuedConnection);
 
     // Nothing shows the toolkit's texts before the first events are handled.
     // Without a regular file of them (qt6-translations-l10n) they stay English.
-    QMetaObject::invokeMethod(&app, [] {
-        static QTranslator qtTexts;
-        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
-        if (isRegularFile(file) && qtTexts.load(file))
-            QCoreApplication::installTranslator(&qtTexts);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+            static QTranslator qtTexts;
+            const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+            if (isRegularFile(file) && qtTexts.load(file))
+                QCoreApplication::installTranslator(&qtTexts);
+        },
+        Qt::QueuedConnection);
 }
 
 void endBeforeToolkitTeardown(int exitCode)

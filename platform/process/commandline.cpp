@@ -21,28 +21,28 @@ namespace {
 // but not the designed places; -stylesheet overrides the designed colours;
 // the rest serve debugging or QML.
 struct ToolkitOption {
-    const char *name; // without its dash
+    const char *name;       // without its dash
     const char *english[2]; // the value's placeholder, what it does
     const char *russian[2];
 };
 
 constexpr ToolkitOption ToolkitOptions[] = {
-    {"platform", {"NAME", "the window system, e.g. xcb (X11) or wayland"},
-                 {"ИМЯ", "оконная система, например xcb (X11) или wayland"}},
-    {"display", {"DISPLAY", "the X display to show the game on"},
-                {"ДИСПЛЕЙ", "дисплей X, на котором показать игру"}},
-    {"name", {"NAME", "the name the X window manager knows the game by"},
-             {"ИМЯ", "имя игры для оконного менеджера X"}},
-    {"platformtheme", {"NAME", "the desktop's theme plugin to load"},
-                      {"ИМЯ", "модуль темы рабочего стола"}},
-    {"style", {"STYLE", "the look of the controls, e.g. Fusion or Windows"},
-              {"СТИЛЬ", "вид кнопок и поля, например Fusion или Windows"}},
-    {"platformpluginpath", {"DIR", "a folder to look for platform plugins in"},
-                           {"ПАПКА", "папка, где искать модули платформ"}},
-    {"plugin", {"NAME", "an input plugin to load, e.g. evdevmouse"},
-               {"ИМЯ", "модуль ввода, например evdevmouse"}},
-    {"session", {"ID", "the session to rejoin (from the session manager)"},
-                {"ИД", "сеанс, в который вернуться (от менеджера сеансов)"}},
+    {"platform",
+     {"NAME", "the window system, e.g. xcb (X11) or wayland"},
+     {"ИМЯ", "оконная система, например xcb (X11) или wayland"}},
+    {"display", {"DISPLAY", "the X display to show the game on"}, {"ДИСПЛЕЙ", "дисплей X, на котором показать игру"}},
+    {"name", {"NAME", "the name the X window manager knows the game by"}, {"ИМЯ", "имя игры для оконного менеджера X"}},
+    {"platformtheme", {"NAME", "the desktop's theme plugin to load"}, {"ИМЯ", "модуль темы рабочего стола"}},
+    {"style",
+     {"STYLE", "the look of the controls, e.g. Fusion or Windows"},
+     {"СТИЛЬ", "вид кнопок и поля, например Fusion или Windows"}},
+    {"platformpluginpath",
+     {"DIR", "a folder to look for platform plugins in"},
+     {"ПАПКА", "папка, где искать модули платформ"}},
+    {"plugin", {"NAME", "an input plugin to load, e.g. evdevmouse"}, {"ИМЯ", "модуль ввода, например evdevmouse"}},
+    {"session",
+     {"ID", "the session to rejoin (from the session manager)"},
+     {"ИД", "сеанс, в который вернуться (от менеджера сеансов)"}},
 };
 
 // "-name" and "--name" alike: the name without its dashes, or null for a
@@ -71,11 +71,10 @@ void addOptionLine(std::string &help, const std::string &option, const char *wha
 
 std::string help(bool russian)
 {
-    std::string text = russian
-        ? "Использование: kvadrilo [ПАРАМЕТР]...\n"
-          "Квадрило, игра в пятнашки: нажмите «Играть» и расставьте фишки по порядку.\n\n"
-        : "Usage: kvadrilo [OPTION]...\n"
-          "Квадрило, the fifteen puzzle: press Играть (Play) and put the tiles in order.\n\n";
+    std::string text = russian ? "Использование: kvadrilo [ПАРАМЕТР]...\n"
+                                 "Квадрило, игра в пятнашки: нажмите «Играть» и расставьте фишки по порядку.\n\n"
+                               : "Usage: kvadrilo [OPTION]...\n"
+                                 "Квадрило, the fifteen puzzle: press Играть (Play) and put the tiles in order.\n\n";
     addOptionLine(text, "-h, --help", russian ? "показать эту справку и выйти" : "show this help and exit");
     addOptionLine(text, "-v, --version", russian ? "показать версию и выйти" : "show the version and exit");
     text += russian ? "\nПараметры библиотеки Qt (с одним дефисом или с двумя):\n"
@@ -84,13 +83,12 @@ std::string help(bool russian)
         const char *const *words = russian ? option.russian : option.english;
         addOptionLine(text, std::string("-") + option.name + " " + words[0], words[1]);
     }
-    text += russian
-        ? "\nКод завершения: 0, когда игра закрыта или время вышло; 1, когда нет дисплея\n"
-          "(не заданы DISPLAY и WAYLAND_DISPLAY); 2 при неверном параметре.\n"
-          "Подробнее: man 6 kvadrilo\n"
-        : "\nExit status: 0 when the game is left or its time runs out; 1 without a display\n"
-          "(neither DISPLAY nor WAYLAND_DISPLAY is set); 2 for a wrong option.\n"
-          "More in: man 6 kvadrilo\n";
+    text += russian ? "\nКод завершения: 0, когда игра закрыта или время вышло; 1, когда нет дисплея\n"
+                      "(не заданы DISPLAY и WAYLAND_DISPLAY); 2 при неверном параметре.\n"
+                      "Подробнее: man 6 kvadrilo\n"
+                    : "\nExit status: 0 when the game is left or its time runs out; 1 without a display\n"
+                      "(neither DISPLAY nor WAYLAND_DISPLAY is set); 2 for a wrong option.\n"
+                      "More in: man 6 kvadrilo\n";
     return text;
 }
 

@@ -98,8 +98,7 @@ bool prepareDisplay(const CommandLine &line)
     const DisplayPlan plan = planDisplay(line);
     switch (plan) {
     case DisplayPlan::NoDisplay:
-        std::fputs("kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n",
-                   stderr);
+        std::fputs("kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n", stderr);
         return false;
     case DisplayPlan::AsIs:
         if (line.platform)

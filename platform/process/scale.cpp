@@ -57,8 +57,8 @@ void dropUnusableScaleFactors()
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
                 c = '?';
         }
-        std::fprintf(stderr, "kvadrilo: масштаб %s=«%s» не принят: нужно число от %g до %g\n",
-                     variable.name, value.constData(), MinScaleFactor, MaxScaleFactor);
+        std::fprintf(stderr, "kvadrilo: масштаб %s=«%s» не принят: нужно число от %g до %g\n", variable.name,
+                     value.constData(), MinScaleFactor, MaxScaleFactor);
     }
 }
 

@@ -206,8 +206,8 @@ QByteArray sessionBusAddress()
         return address;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat status;
-    if (!runtime.isEmpty() && lstat((runtime + "/bus").constData(), &status) == 0
-        && S_ISSOCK(status.st_mode) && status.st_uid == getuid())
+    if (!runtime.isEmpty() && lstat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode)
+        && status.st_uid == getuid())
         return "unix:path=" + (runtime + "/bus").toPercentEncoding("/");
     return "autolaunch:";
 }
@@ -261,16 +261,15 @@ DBusMessage *call(DBusConnection *connection, const char *service, const char *p
 }
 
 enum class Service {
-    NotThere,    // the session bus has no accessibility service, or would not say
-    Answered,    // the service gave the accessibility bus's address
-    BusSilent,   // the session bus took the connection and then answered no call
-    Silent,      // the service got the call and did not answer it
+    NotThere,  // the session bus has no accessibility service, or would not say
+    Answered,  // the service gave the accessibility bus's address
+    BusSilent, // the session bus took the connection and then answered no call
+    Silent,    // the service got the call and did not answer it
 };
 
 // What the accessibility service on the session bus says of the bus's
 // address, as the toolkit would ask it.
-Service askAccessibilityService(const QByteArray &sessionBus, const QDeadlineTimer &deadline,
-                                QByteArray *address)
+Service askAccessibilityService(const QByteArray &sessionBus, const QDeadlineTimer &deadline, QByteArray *address)
 {
     DBusError error;
     dbus_error_init(&error);
@@ -282,8 +281,8 @@ Service askAccessibilityService(const QByteArray &sessionBus, const QDeadlineTim
     dbus_connection_set_exit_on_disconnect(connection, false);
     Service service = Service::NotThere;
     // The bus daemon answers nothing before the Hello that opens a session.
-    if (DBusMessage *hello = call(connection, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello",
-                                  nullptr, deadline, &error)) {
+    if (DBusMessage *hello = call(connection, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello", nullptr,
+                                  deadline, &error)) {
         dbus_message_unref(hello);
         dbus_bool_t running = false;
         if (DBusMessage *owner = call(connection, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
@@ -293,8 +292,8 @@ Service askAccessibilityService(const QByteArray &sessionBus, const QDeadlineTim
             dbus_message_unref(owner);
         }
         if (running) {
-            if (DBusMessage *reply = call(connection, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                          "GetAddress", nullptr, deadline, &error)) {
+            if (DBusMessage *reply = call(connection, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                          nullptr, deadline, &error)) {
                 const char *text = nullptr;
                 if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
                     *address = text;
@@ -363,8 +362,9 @@ void avoidHungBuses()
         // waits in vain, without holding anything, for the bus's address.
         if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
             break;
-        std::fprintf(stderr, "kvadrilo: служба специальных возможностей (org.a11y.Bus) не ответила за %d мс, "
-                             "игра идёт без неё (%s)\n",
+        std::fprintf(stderr,
+                     "kvadrilo: служба специальных возможностей (org.a11y.Bus) не ответила за %d мс, "
+                     "игра идёт без неё (%s)\n",
                      BusDeadline, session.entry.constData());
         qputenv("AT_SPI_BUS_ADDRESS", UnreachableBus);
         break;

@@ -77,11 +77,9 @@ struct SystemServices::Parts {
 
 SystemServices::SystemServices()
     : m_parts(std::make_unique<Parts>())
-    , m_services(std::make_unique<Services>(Services{m_parts->clock, m_parts->random,
-                                                     m_parts->messageBoxes, *m_parts->sound,
-                                                     m_parts->programEnd, m_parts->timers}))
-{
-}
+    , m_services(std::make_unique<Services>(Services{m_parts->clock, m_parts->random, m_parts->messageBoxes,
+                                                     *m_parts->sound, m_parts->programEnd, m_parts->timers}))
+{ }
 
 SystemServices::~SystemServices() = default;
 

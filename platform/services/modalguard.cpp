@@ -6,8 +6,7 @@ namespace platform {
 ModalGuard::ModalGuard(MessageBoxes &messageBoxes, ProgramEnd &programEnd)
     : m_messageBoxes(messageBoxes)
     , m_programEnd(programEnd)
-{
-}
+{ }
 
 void ModalGuard::showMessage(QWidget *parent, const QString &text, MessageIcon icon, const QString &title)
 {

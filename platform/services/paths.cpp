@@ -12,8 +12,7 @@ namespace platform {
 
 QString dataDirectory()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../share/kvadrilo"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kvadrilo"));
 }
 
 QString soundModulePath()

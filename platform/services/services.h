@@ -34,8 +34,7 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // Modal: returns when the player has closed the box.
-    virtual void show(QWidget *parent, const QString &text, MessageIcon icon,
-                      const QString &title) = 0;
+    virtual void show(QWidget *parent, const QString &text, MessageIcon icon, const QString &title) = 0;
 };
 
 // Plays sound files off the user-interface thread.

@@ -12,8 +12,7 @@ MediaPlayer::MediaPlayer(SoundSystem &sound, const QString &fileName, QObject *p
     : QObject(parent)
     , m_sound(sound)
     , m_fileName(fileName)
-{
-}
+{ }
 
 void MediaPlayer::command(const QString &command)
 {

@@ -94,8 +94,7 @@ private:
         case PA_STREAM_READY: {
             // The sound plays from here: the deadline moves to its end.
             const pa_usec_t length = pa_bytes_to_usec(uint64_t(playback->m_sound.data.size()), &playback->m_format);
-            pa_context_rttime_restart(playback->m_context, playback->m_deadline,
-                                      pa_rtclock_now() + length + EndMargin);
+            pa_context_rttime_restart(playback->m_context, playback->m_deadline, pa_rtclock_now() + length + EndMargin);
             break;
         }
         case PA_STREAM_FAILED:

@@ -172,8 +172,8 @@ const char *const SoundServerNames[][2] = {
 bool userHasSet(const QByteArray &key)
 {
     return qEnvironmentVariableIsSet(("PULSE_PROP_" + key).constData())
-        || qEnvironmentVariableIsSet(("PULSE_PROP_OVERRIDE_" + key).constData())
-        || qgetenv("PULSE_PROP").contains(key) || qgetenv("PULSE_PROP_OVERRIDE").contains(key);
+        || qEnvironmentVariableIsSet(("PULSE_PROP_OVERRIDE_" + key).constData()) || qgetenv("PULSE_PROP").contains(key)
+        || qgetenv("PULSE_PROP_OVERRIDE").contains(key);
 }
 
 } // namespace

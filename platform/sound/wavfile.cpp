@@ -49,8 +49,8 @@ std::optional<PcmSound> playableFormat(const QByteArray &fmt)
     const bool pcm = tag == FormatPcm
         || (tag == FormatExtensible && fmt.size() >= ExtensibleSize
             && fmt.mid(24, 16) == QByteArray::fromRawData(PcmSubFormat, 16));
-    if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)
-        || rate < MinRate || rate > MaxRate || blockAlign != channels * bits / 8)
+    if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < MinRate || rate > MaxRate
+        || blockAlign != channels * bits / 8)
         return std::nullopt;
     PcmSound sound;
     sound.rate = int(rate);

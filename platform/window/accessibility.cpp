@@ -25,8 +25,7 @@ class PushButtonAccessible : public QAccessibleWidget {
 public:
     explicit PushButtonAccessible(PushButton *button)
         : QAccessibleWidget(button, QAccessible::PushButton)
-    {
-    }
+    { }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -44,10 +43,7 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &action) override
     {

@@ -227,8 +227,7 @@ void Label::paintEvent(QPaintEvent *event)
             if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
                 flags |= Qt::TextHideMnemonic;
         }
-        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
-                              foregroundRole());
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(), foregroundRole());
     }
     if (m_border) {
         QPainter painter(this);
@@ -322,8 +321,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool writable = !isReadOnly();
     const bool selected = hasSelectedText();
-    const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *icon, bool enabled,
-                         auto slot) {
+    const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *icon, bool enabled, auto slot) {
         QString caption = QLineEdit::tr(text);
         if (key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
             caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
@@ -339,8 +337,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     }
     add("&Copy", QKeySequence::Copy, "edit-copy", selected, &QLineEdit::copy);
     if (writable) {
-        add("&Paste", QKeySequence::Paste, "edit-paste", selectionHasOwner(QClipboard::Clipboard),
-            [this] { paste(); });
+        add("&Paste", QKeySequence::Paste, "edit-paste", selectionHasOwner(QClipboard::Clipboard), [this] { paste(); });
         add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, &QLineEdit::del);
     }
     menu->addSeparator();

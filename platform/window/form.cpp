@@ -62,8 +62,9 @@ void place(QWidget *control, const Place &place)
 }
 
 Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definition, Loading loading)
-    : QWidget(nullptr, (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
-                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    : QWidget(nullptr,
+              (definition.flags & DialogWindow ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_services(services)
     , m_guard(guard)
     , m_flags(definition.flags)
@@ -205,8 +206,7 @@ void Form::wakeOnNewCaptions()
 
 void Form::setTabOrder(std::vector<std::pair<int, QWidget *>> order)
 {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
     if (!order.empty()) {
@@ -343,8 +343,8 @@ void Form::changeEvent(QEvent *event)
     // compositor's key, or by the title bar that the toolkit draws itself
     // on Wayland) is put straight back. X11's window managers are left to
     // the window's fixed size.
-    if (event->type() == QEvent::WindowStateChange && isMaximized()
-        && !(windowFlags() & Qt::WindowMaximizeButtonHint) && QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && !(windowFlags() & Qt::WindowMaximizeButtonHint)
+        && QGuiApplication::platformName() != QLatin1String("xcb")) {
         QMetaObject::invokeMethod(
             this,
             [this] {

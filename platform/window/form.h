@@ -24,7 +24,7 @@ namespace platform {
 class ModalGuard;
 struct Services;
 
-using Colour = unsigned;                     // 0x00BBGGRR
+using Colour = unsigned;                      // 0x00BBGGRR
 constexpr Colour DefaultColour = 0xFFFFFFFFu; // the toolkit's own colour
 
 struct Font {
@@ -62,7 +62,7 @@ struct ControlDefinition {
     const Font *font = nullptr;
     unsigned flags = 0;
     int tabIndex = NoTabStop;
-    int interval = 0;                 // timer, ms
+    int interval = 0;                  // timer, ms
     const char *description = nullptr; // for assistive technology
     const char *dragIcon = nullptr;    // label: the picture that follows a drag
 };
@@ -70,10 +70,9 @@ struct ControlDefinition {
 // One row of a window's table, for the window class F: the definition, the
 // member it fills (its type says the control's kind) and the handlers of
 // its event (a click, or a timer's tick) and of a double-click.
-template <class F>
-struct Control {
-    using Member = std::variant<PushButton *F::*, OptionButton *F::*, Label *F::*, TextBox *F::*,
-                                Timer *F::*, MediaPlayer *F::*>;
+template <class F> struct Control {
+    using Member = std::variant<PushButton * F::*, OptionButton * F::*, Label * F::*, TextBox * F::*, Timer * F::*,
+                                MediaPlayer * F::*>;
 
     Member member;
     ControlDefinition definition;
@@ -82,7 +81,12 @@ struct Control {
     std::optional<Member> buddy = std::nullopt; // label: the control it names
 
     // Settings that differ from the defaults, each giving the changed row.
-    constexpr Control with(unsigned flags) const { Control c = *this; c.definition.flags |= flags; return c; }
+    constexpr Control with(unsigned flags) const
+    {
+        Control c = *this;
+        c.definition.flags |= flags;
+        return c;
+    }
     constexpr Control colours(Colour fore, Colour back = DefaultColour) const
     {
         Control c = *this;
@@ -90,8 +94,18 @@ struct Control {
         c.definition.backColour = back;
         return c;
     }
-    constexpr Control font(const Font &font) const { Control c = *this; c.definition.font = &font; return c; }
-    constexpr Control tab(int index) const { Control c = *this; c.definition.tabIndex = index; return c; }
+    constexpr Control font(const Font &font) const
+    {
+        Control c = *this;
+        c.definition.font = &font;
+        return c;
+    }
+    constexpr Control tab(int index) const
+    {
+        Control c = *this;
+        c.definition.tabIndex = index;
+        return c;
+    }
     constexpr Control describedAs(const char *text) const
     {
         Control c = *this;
@@ -106,10 +120,24 @@ struct Control {
         c.definition.dragIcon = pictureName;
         return c;
     }
-    template <class T>
-    Control labelFor(T *F::*control) const { Control c = *this; c.buddy = control; return c; }
-    constexpr Control onClick(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
-    constexpr Control onTimer(void (F::*handler)()) const { Control c = *this; c.eventHandler = handler; return c; }
+    template <class T> Control labelFor(T *F::*control) const
+    {
+        Control c = *this;
+        c.buddy = control;
+        return c;
+    }
+    constexpr Control onClick(void (F::*handler)()) const
+    {
+        Control c = *this;
+        c.eventHandler = handler;
+        return c;
+    }
+    constexpr Control onTimer(void (F::*handler)()) const
+    {
+        Control c = *this;
+        c.eventHandler = handler;
+        return c;
+    }
     constexpr Control onDoubleClick(void (F::*handler)()) const
     {
         Control c = *this;
@@ -130,22 +158,19 @@ constexpr Control<F> optionButton(OptionButton *F::*member, const char *name, Pl
     return {member, {name, place, text}};
 }
 
-template <class F>
-constexpr Control<F> label(Label *F::*member, const char *name, Place place, const char *text)
+template <class F> constexpr Control<F> label(Label *F::*member, const char *name, Place place, const char *text)
 {
     return {member, {name, place, text}};
 }
 
-template <class F>
-constexpr Control<F> textBox(TextBox *F::*member, const char *name, Place place)
+template <class F> constexpr Control<F> textBox(TextBox *F::*member, const char *name, Place place)
 {
     return {member, {name, place}};
 }
 
 // A timer, enabled, that ticks every `interval` ms (0: not at all) from the
 // load.
-template <class F>
-constexpr Control<F> timer(Timer *F::*member, const char *name, int interval)
+template <class F> constexpr Control<F> timer(Timer *F::*member, const char *name, int interval)
 {
     Control<F> row{member, {name}};
     row.definition.interval = interval;
@@ -204,8 +229,7 @@ protected:
     // its member of `form`, connects its events to the form's handlers and
     // gives it its place in the tab order. Then it names each label's
     // control and puts the focus on the first control of the tab order.
-    template <class F, std::size_t N>
-    void build(F *form, const Control<F> (&table)[N]);
+    template <class F, std::size_t N> void build(F *form, const Control<F> (&table)[N]);
 
     // A close through the window system: the close box, the window menu or
     // the system's close key.
@@ -272,13 +296,24 @@ private:
 };
 
 // The signal of each kind that runs the row's event handler.
-inline auto eventSignal(PushButton *) { return &QPushButton::clicked; }
-inline auto eventSignal(OptionButton *) { return &OptionButton::selected; }
-inline auto eventSignal(Timer *) { return &Timer::elapsed; }
-inline auto eventSignal(QObject *) { return nullptr; } // no event of its own
+inline auto eventSignal(PushButton *)
+{
+    return &QPushButton::clicked;
+}
+inline auto eventSignal(OptionButton *)
+{
+    return &OptionButton::selected;
+}
+inline auto eventSignal(Timer *)
+{
+    return &Timer::elapsed;
+}
+inline auto eventSignal(QObject *)
+{
+    return nullptr;
+} // no event of its own
 
-template <class F, std::size_t N>
-void Form::build(F *form, const Control<F> (&table)[N])
+template <class F, std::size_t N> void Form::build(F *form, const Control<F> (&table)[N])
 {
     if (m_loading == Loading::ToShowAtOnce)
         show();
@@ -310,9 +345,9 @@ void Form::build(F *form, const Control<F> (&table)[N])
             continue;
         std::visit(
             [form](auto label, auto control) {
-                if constexpr (std::is_same_v<decltype(label), Label *F::*>
-                              && std::is_base_of_v<QWidget, std::remove_pointer_t<std::remove_reference_t<
-                                                                decltype(form->*control)>>>)
+                if constexpr (std::is_same_v<decltype(label), Label * F::*>
+                              && std::is_base_of_v<
+                                  QWidget, std::remove_pointer_t<std::remove_reference_t<decltype(form->*control)>>>)
                     (form->*label)->setBuddy(form->*control);
             },
             row.member, *row.buddy);

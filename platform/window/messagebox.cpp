@@ -103,8 +103,8 @@ public:
             return;
         QIcon sign;
         for (int size : {16, 32, 128}) {
-            const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/information-%1.png")
-                                     .arg(size);
+            const QString file =
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/information-%1.png").arg(size);
             if (QFile::exists(file))
                 sign.addFile(file, QSize(size, size));
         }
@@ -127,8 +127,8 @@ private:
         m_roomIn = grid;
         const QMargins margins = grid->contentsMargins() + contentsMargins();
         const int room = titleRoom(windowTitle()) - margins.left() - margins.right();
-        grid->addItem(new QSpacerItem(std::max(0, room), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(std::max(0, room), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
 
     // Places the box, at its final size and before the window system maps

@@ -12,8 +12,7 @@ Timer::Timer(ModalGuard &guard, TimerDriver &driver, QObject *parent)
     : QObject(parent)
     , m_guard(guard)
     , m_driver(driver)
-{
-}
+{ }
 
 Timer::~Timer()
 {

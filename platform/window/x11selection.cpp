@@ -197,16 +197,14 @@ bool selectionHasOwner(QClipboard::Mode mode)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return false;
-    xcb_get_selection_owner_reply_t *reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom(connection, mode)),
-                                      nullptr);
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selectionAtom(connection, mode)), nullptr);
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
 }
 
-void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context,
-                   std::function<void(const QString &)> done)
+void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context, std::function<void(const QString &)> done)
 {
     if (xcb_connection_t *connection = x11Connection())
         new SelectionRead(connection, mode, maxBytes, context, std::move(done));

@@ -25,7 +25,6 @@ bool selectionHasOwner(QClipboard::Mode mode);
 // text, as many as `maxBytes` bytes of it, when the owner gives it in less
 // than a second; else nothing comes. Nothing comes either once `context`,
 // which the request lives in, is gone.
-void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context,
-                   std::function<void(const QString &)> done);
+void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context, std::function<void(const QString &)> done);
 
 } // namespace platform
