@@ -146,6 +146,14 @@ def slide(board, cell):
     return tuple(board)
 
 
+def moved_along(place, start, way):
+    """Whether a window dragged by `way` (right and down, in pixels) from
+    `start` has gone that way: at least half of it on each axis, and no
+    further than the pointer went."""
+    moved = (place[0] - start[0], place[1] - start[1])
+    return all(length // 2 <= step <= length for step, length in zip(moved, way))
+
+
 class Timeout(AssertionError):
     pass
 

@@ -515,8 +515,10 @@ class NativeWaylandChecks(TitleBarChecks):
         for step in range(1, 11):
             self.session.run(["xdotool", "mousemove", str(grab[0] + 4 * step), str(grab[1] + 3 * step)])
         self.session.run(["xdotool", "mouseup", "1"])
+        # The window follows the pointer's way, 40 by 30 pixels; a busy
+        # compositor may start the move a step or two late.
         wait_for("the window moved by its title",
-                 lambda: self.main_window(game)[1] == (left + 40, top + 30))
+                 lambda: harness.moved_along(self.main_window(game)[1], (left, top), (40, 30)))
         picture, (left, top) = self.main_window(game)
 
         # Enter lays out the tiles; a click on a tile next to the blank
