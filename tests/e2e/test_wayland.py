@@ -265,18 +265,12 @@ class WaylandSeatTest(harness.SessionTestCase, TitleBarChecks):
         picture, (left, top) = self.main_window()
         bar, (minimize, close) = self.assertTitleBar(picture, left, top, MAIN_CLIENT[2], boxes=2)
 
-        # A press on the title moves the window. The compositor starts the
-        # move when the game asks for it, after the press: the pointer waits
-        # for that before it goes, and for the last step before it lets go,
-        # so that a busy machine loses none of the way.
+        # A press on the title moves the window.
         self.session.run(["xdotool", "mousemove", str(self.screen[0] + left + 60),
                           str(self.screen[1] + top - bar // 2), "mousedown", "1"])
-        time.sleep(0.3)
         for step in range(1, 11):
             self.session.run(["xdotool", "mousemove", str(self.screen[0] + left + 60 + 4 * step),
                               str(self.screen[1] + top - bar // 2 + 3 * step)])
-            time.sleep(0.02)
-        time.sleep(0.3)
         self.session.run(["xdotool", "mouseup", "1"])
         # The window follows the pointer's way, 40 by 30 pixels; a busy
         # compositor may start the move a step or two late.
