@@ -146,6 +146,13 @@ def slide(board, cell):
     return tuple(board)
 
 
+def qt_query(*arguments):
+    """What the toolkit's qtpaths tool (qt6-base-dev-tools) answers to
+    `arguments`, as text."""
+    tool = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths"
+    return subprocess.run([tool, *arguments], capture_output=True, text=True, check=True).stdout
+
+
 def moved_along(place, start, way):
     """Whether a window dragged by `way` (right and down, in pixels) from
     `start` has gone that way: at least half of it on each axis, and no

@@ -7,8 +7,6 @@ import collections
 import glob
 import os
 import re
-import shutil
-import subprocess
 import time
 
 import harness
@@ -358,8 +356,7 @@ STATES = ("at rest", "a board laid out", "the dialog up", "a box up")
 
 def toolkit_version():
     """The toolkit's version, as its qtpaths tool (qt6-base-dev-tools) gives it."""
-    tool = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths"
-    out = subprocess.run([tool, "--qt-query", "QT_VERSION"], capture_output=True, text=True, check=True).stdout
+    out = harness.qt_query("--qt-query", "QT_VERSION")
     return tuple(int(part) for part in out.strip().split(".")[:2])
 
 

@@ -11,7 +11,6 @@ import os
 import shutil
 import signal
 import struct
-import subprocess
 import time
 
 import harness
@@ -50,8 +49,7 @@ STAND_INS = (("a named pipe", make_pipe), ("a folder", make_folder))
 
 def qt_paths():
     """The toolkit's folders, as its qtpaths tool (qt6-base-dev-tools) gives them."""
-    tool = shutil.which("qtpaths6") or "/usr/lib/qt6/bin/qtpaths"
-    out = subprocess.run([tool, "--query"], capture_output=True, text=True, check=True).stdout
+    out = harness.qt_query("--query")
     return dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
 
 
