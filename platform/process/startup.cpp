@@ -5,7 +5,7 @@
 #include "commandline.h"
 #include "display.h"
 #include "scale.h"
-#include "sessionbus.h"
+#include "mends/startwithouthungbuses.h"
 #include "sound/sound.h"
 
 #include <malloc.h>

@@ -1,5 +1,10 @@
-// The session bus and the accessibility bus, tried before the toolkit
-// connects to them.
+// Keeps: the first window up within a second, whatever the buses do.
+// Fault: the toolkit waits for the session bus's handshake with no deadline
+// and for the accessibility service's answer 25 s, while it builds the
+// first window; a bus daemon that takes connections and never answers, a
+// SIGSTOPped at-spi-bus-launcher or org.a11y.Bus held the game's window
+// back for 25 s or for ever (every desktop, Qt 6.4 and 6.8 alike).
+// Held by: e2e_hung_buses (tests/e2e/test_start.py, HungBusTest).
 #pragma once
 
 namespace platform {

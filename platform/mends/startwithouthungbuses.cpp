@@ -2,7 +2,7 @@
 // connects to them: each address's entries connected in turn, the start of
 // the handshake sent, with a deadline for the answer; the accessibility
 // bus's address asked of the X root window and of the accessibility service.
-#include "sessionbus.h"
+#include "startwithouthungbuses.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
