@@ -1,7 +1,7 @@
 // Where the windows and their controls are designed to stand, in pixels at a
 // scale of 1: what the tests compare the windows with. The end-to-end tests
-// read the same rectangles from this file (tests/e2e/harness.py), so keep
-// each one a line "inline const QRect NAME(LEFT, TOP, WIDTH, HEIGHT);".
+// read the same rectangles from this file (tests/e2e/harness/designed.py),
+// so keep each one a line "inline const QRect NAME(LEFT, TOP, WIDTH, HEIGHT);".
 #pragma once
 
 #include <QRect>

@@ -2,7 +2,7 @@
 """Finds short solutions of the game's three starting layouts.
 
 Prints, for each layout, the cells to click in turn (cell n is column
-(n-1)%4, row (n-1)//4), as the SOLUTIONS table in harness.py holds them.
+(n-1)%4, row (n-1)//4), as the SOLUTIONS table in harness/board.py holds them.
 Weighted A* on the Manhattan distance with linear conflicts; a weight of
 1.3 (the default) solves all three in seconds, a few moves above the
 shortest. Run it again only if the starting layouts change:
