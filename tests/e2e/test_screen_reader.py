@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""What a screen reader hears: AT-SPI events as a listener gets them. At
+"""What a screen reader finds and hears: the accessibility tree and AT-SPI
+events as a listener gets them. The tree describes each tile once, by its
+row and column, and ties the game time dialog's box to its label. At
 start the main window is presented with all its controls, then the focus
 on the untimed option. A
 change of a tile's caption comes as a change of name that carries the new
@@ -8,6 +10,7 @@ dialog comes up with its title before the focus in its box; after a
 message about a wrong entry the focus is back in the box, its text
 selected."""
 
+import re
 import time
 
 import harness
@@ -16,6 +19,7 @@ from harness import BLANK_NAME, DIALOG_TITLE, LAYOUTS, slide
 ERROR_TITLE = "Ошибка"
 NAME_CHANGE = "object:property-change:accessible-name"
 TEXT_EVENTS = ("object:text-selection-changed", "object:text-caret-moved", "object:text-changed")
+TILE = re.compile(r"^ряд ([1-4]), столбец ([1-4])$")
 
 
 
@@ -49,6 +53,29 @@ class ScreenReaderTest(harness.SessionTestCase):
             "a change of name to %r" % text,
             lambda e: e.type == NAME_CHANGE and e.role == pyatspi().ROLE_PUSH_BUTTON
             and e.description == widget.description and e.text == text)
+
+    def test_each_tile_is_described_once_and_the_box_is_tied_to_its_label(self):
+        game, app, main = self.open_main()
+        # One tile to a row and column: a screen reader tells them apart by
+        # their descriptions alone.
+        described = [widget for widget in map(harness.Widget, harness.walk(main.window.node))
+                     if TILE.match(widget.description or "")]
+        self.assertEqual(sorted(widget.description for widget in described),
+                         sorted(harness.tile_description(cell) for cell in range(1, 17)))
+        self.assertTrue(all(widget.role == pyatspi().ROLE_PUSH_BUTTON for widget in described))
+
+        main.click(main.option2, repeat=2)
+        self.session.wait_window(DIALOG_TITLE, game.pid)
+        dialog = app.window(DIALOG_TITLE)
+        self.assertEqual(dialog.role, pyatspi().ROLE_DIALOG)
+        widgets = list(map(harness.Widget, harness.walk(dialog.node)))
+        entries = [w for w in widgets if w.role == pyatspi().ROLE_TEXT]
+        labels = [w for w in widgets if w.role == pyatspi().ROLE_LABEL and w.name == "МИН"]
+        self.assertEqual((len(entries), len(labels)), (1, 1), "one box, one label МИН")
+        self.assertEqual(entries[0].name, "МИН", "the box is named by its label")
+        self.assertEqual(entries[0].relations().get("labelled-by"), ["МИН"])
+        self.assertEqual(labels[0].relations().get("label-for"), ["МИН"])
+        game.end()
 
     def test_at_start_the_window_is_presented_whole_then_the_focused_option(self):
         # As under a screen reader: it says so on the accessibility bus, and

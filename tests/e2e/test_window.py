@@ -1,5 +1,10 @@
 #!/usr/bin/python3
-"""The main window as the program opens it, and the ways to end the program."""
+"""The main window as the program opens it, and the ways to end the program;
+the window as the X desktop sees it (its class for matching the desktop
+entry, its title and icon), however the game is told its display."""
+
+import os
+import re
 
 import harness
 from harness import (EXIT, LABEL1, MAIN_CLIENT, MAIN_TITLE, OPTION1, OPTION2, PLAY,
@@ -7,6 +12,9 @@ from harness import (EXIT, LABEL1, MAIN_CLIENT, MAIN_TITLE, OPTION1, OPTION2, PL
 
 BLUE = (0, 0, 255)
 WHITE = (255, 255, 255)
+APP_ID = "io.github.kvadrilo.Kvadrilo"
+# A compositor that is not there, for a Wayland session that has only X.
+NO_COMPOSITOR = "kvadrilo-no-such-compositor"
 
 
 class MainWindowTest(harness.SessionTestCase):
@@ -113,6 +121,87 @@ class MainWindowTest(harness.SessionTestCase):
                 before(main)
                 ending(main)
                 self.assertExitsWithZero(game)
+
+
+def icons(xprop_output):
+    """(width, height, pixels) of each picture in a _NET_WM_ICON value."""
+    values = [int(number) for number in
+              xprop_output.partition("=")[2].replace(",", " ").split()]
+    found, i = [], 0
+    while i + 2 <= len(values):
+        width, height = values[i], values[i + 1]
+        found.append((width, height, values[i + 2:i + 2 + width * height]))
+        i += 2 + width * height
+    if i != len(values):
+        raise AssertionError("_NET_WM_ICON is cut short")
+    return found
+
+
+def desktop_entry_key(path, key):
+    """A key of the [Desktop Entry] group of a desktop entry."""
+    group = None
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            line = line.strip()
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and line.partition("=")[0].strip() == key:
+                return line.partition("=")[2].strip()
+    return None
+
+
+class DesktopWindowTest(harness.SessionTestCase):
+    """The main window started as a desktop starts the game: the toolkit
+    picks the platform, accessibility is off, the locale is UTF-8."""
+
+    def show_game(self, args=(), **changes):
+        """The game's main window, and the game."""
+        environment = dict(QT_QPA_PLATFORM=None, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None,
+                           LC_ALL="C.UTF-8", LANGUAGE=None)
+        environment.update(changes)
+        game = self.session.start_game(self.options.program, args, **environment)
+        self.addCleanup(game.end)
+        return game.wait_window(MAIN_TITLE), game
+
+    def test_class_title_and_icon(self):
+        window, _ = self.show_game()
+        # The class the installed desktop entry matches the window by.
+        self.assertEqual(self.session.xprop(window, "WM_CLASS").strip(),
+                         'WM_CLASS(STRING) = "kvadrilo", "kvadrilo"')
+        entry = os.path.join(self.options.installed, self.options.datadir, "applications",
+                             APP_ID + ".desktop")
+        self.assertEqual(desktop_entry_key(entry, "StartupWMClass"), "kvadrilo")
+        self.assertEqual(self.session.xprop(window, "_NET_WM_NAME").strip(),
+                         '_NET_WM_NAME(UTF8_STRING) = "%s"' % MAIN_TITLE)
+        self.assertIn('= "%s"' % MAIN_TITLE, self.session.xprop(window, "WM_NAME"))
+
+        pictures = icons(self.session.xprop(window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                                            " = $0+\n", "_NET_WM_ICON"))
+        sizes = {(width, height) for width, height, _ in pictures}
+        self.assertLessEqual({(16, 16), (32, 32)}, sizes)
+        for width, height, pixels in pictures:
+            with self.subTest(size=(width, height)):
+                opaque = sum(1 for argb in pixels if argb >> 24 == 0xFF)
+                self.assertGreater(opaque, width * height // 10, "hardly anything drawn")
+                self.assertTrue(any(argb >> 24 == 0 for argb in pixels),
+                                "no transparent background")
+
+    def test_the_window_opens_on_the_display_it_is_told(self):
+        display = self.session.env["DISPLAY"]
+        cases = (
+            ("DISPLAY", (), {}),
+            ("the -display option, DISPLAY unset", ("-display", display), dict(DISPLAY=None)),
+            # In a Wayland session the toolkit would try Wayland first, and
+            # say so on stderr when that fails.
+            ("a Wayland session without its compositor", (),
+             dict(WAYLAND_DISPLAY=NO_COMPOSITOR, XDG_SESSION_TYPE="wayland")),
+        )
+        for name, args, changes in cases:
+            with self.fresh_case(told=name):
+                window, game = self.show_game(args, **changes)
+                self.assertEqual(self.session.client_geometry(window), MAIN_CLIENT)
+                game.end()
+                self.assertEqual(re.findall(r".*wayland.*", game.log(), re.I), [])
 
 
 if __name__ == "__main__":

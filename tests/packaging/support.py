@@ -1,8 +1,5 @@
 """Shared pieces of the packaging tests: the paths CTest passes, running
-commands, installing, and reading desktop entries, PNG and ELF files. The
-private X server, window manager and buses come from the end-to-end tests'
-harness; every test program gets its own, so the tests may run in
-parallel."""
+commands, installing, and reading desktop entries, PNG and ELF files."""
 
 import argparse
 import os
@@ -13,19 +10,14 @@ import sys
 import unittest
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
-from harness import Session, no_core_dumps, wait_for  # noqa: E402,F401
-
 # Filled from the command line by main().
 BUILD_DIR = None
 SOURCE_DIR = None
-PROGRAM = None
 CMAKE = "cmake"
 
 APP_ID = "io.github.kvadrilo.Kvadrilo"
 VERSION = "1.2.0.1"
 TITLE = 'Игра "Квадрило"'
-WINDOW_TITLE = "Квадрило v1.2"
 ICON_SIZES = (16, 32, 48, 64, 128)
 
 
@@ -81,18 +73,14 @@ PATIENCE = 60
 
 
 def main():
-    global BUILD_DIR, SOURCE_DIR, PROGRAM, CMAKE
+    global BUILD_DIR, SOURCE_DIR, CMAKE
     parser = argparse.ArgumentParser()
-    # The tests of the program alone need no build tree: they also run
-    # the installed game (--program /usr/games/kvadrilo).
-    parser.add_argument("--build-dir")
+    parser.add_argument("--build-dir", required=True)
     parser.add_argument("--source-dir", default=os.path.normpath(os.path.join(
         os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)))
-    parser.add_argument("--program", required=True)
     parser.add_argument("--cmake", default="cmake")
     args, rest = parser.parse_known_args()
     BUILD_DIR, SOURCE_DIR = args.build_dir, args.source_dir
-    PROGRAM = os.path.abspath(args.program)
     CMAKE = args.cmake
     unittest.main(argv=[sys.argv[0], "-v"] + rest)
 
@@ -139,24 +127,6 @@ def validate_appstream(command, path):
     finds nothing to warn of but the missing home page, where it checks."""
     demoted = ["--override=%s=info" % HOMEPAGE_CHECK] if appstream_checks_homepage() else []
     run(["appstreamcli", command, "--no-net"] + demoted + [path])
-
-
-def desktop():
-    """A private desktop for a test program, to enter as a context: an X
-    screen larger than the window at twice the scale, a window manager and
-    the buses."""
-    return Session(screen=(1280, 1024))
-
-
-def start_game(session, args=(), **changes):
-    """Starts the built program on the session's desktop as a desktop
-    starts it: the toolkit picks the platform, accessibility is off unless
-    asked for, and the locale is UTF-8. changes set (or with None remove)
-    variables of its environment."""
-    environment = dict(QT_QPA_PLATFORM=None, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None,
-                       LC_ALL="C.UTF-8", LANGUAGE=None)
-    environment.update(changes)
-    return session.start_game(PROGRAM, args, **environment)
 
 
 def install(prefix):

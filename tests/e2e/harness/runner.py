@@ -34,7 +34,7 @@ def main(session=True):
     options, rest = parser.parse_known_args()
     # Where the game is installed, with the rest of what it installs (its
     # desktop entry, icons), whatever copy of its own folders the tests use.
-    options.installed = options.prefix or options.stage
+    options.installed = os.path.abspath(options.prefix or options.stage)
     options.program = os.path.join(options.installed, options.bindir, "kvadrilo")
     options.sound_file = os.path.join(options.installed, options.datadir, "kvadrilo", SOUND_FILE)
     options.session = session

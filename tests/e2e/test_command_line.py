@@ -1,7 +1,9 @@
-"""Start-up without a display to show the game on: a plain message in
-Russian and exit code 1, never the toolkit's abort and core dump; no
-refusal when the player chose the platform; and the answers to --help,
---version and wrong arguments, which need no display at all."""
+#!/usr/bin/python3
+"""The game's command line and its start without a display to show it on:
+the answers to --help, --version and wrong arguments, which need no display
+at all; a plain message in Russian and exit code 1 when there is no display,
+never the toolkit's abort and core dump; no refusal when the player chose
+the platform. No session of servers: the game is started without one."""
 
 import os
 import re
@@ -10,9 +12,11 @@ import signal
 import socket
 import subprocess
 import tempfile
-import unittest
 
-import support
+import harness
+
+# Long enough for a slow, busy machine; only ever a limit, never a measure.
+PATIENCE = 60
 
 NO_DISPLAY = "kvadrilo: не найден графический дисплей (не заданы DISPLAY и WAYLAND_DISPLAY)\n"
 CANNOT_OPEN = "kvadrilo: не удалось открыть графический дисплей (%s)"
@@ -64,8 +68,23 @@ HELP_OPTIONS = ["-h, --help", "-v, --version", "-platform", "-display", "-name",
                 "-style", "-platformpluginpath", "-plugin", "-session"]
 
 
-class NoDisplay(unittest.TestCase):
+def utf8_env(**changes):
+    """The environment with a UTF-8 locale and the given changes; a value of
+    None removes the variable."""
+    env = dict(os.environ)
+    env["LC_ALL"] = "C.UTF-8"
+    env.pop("LANGUAGE", None)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+class CommandLineTest(harness.SessionTestCase):
     def setUp(self):
+        super().setUp()
         self.folder = tempfile.mkdtemp(prefix="kvadrilo-nodisplay-")
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
@@ -79,15 +98,15 @@ class NoDisplay(unittest.TestCase):
     def start(self, args=(), program=None, **changes):
         environment = dict(self.base)
         environment.update(changes)
-        return subprocess.Popen([program or support.PROGRAM, *args], cwd=self.folder,
-                                env=support.utf8_env(**environment),
+        return subprocess.Popen([program or self.options.program, *args], cwd=self.folder,
+                                env=utf8_env(**environment),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                preexec_fn=support.no_core_dumps, start_new_session=True)
+                                preexec_fn=harness.no_core_dumps, start_new_session=True)
 
     def run_to_end(self, args=(), program=None, **changes):
         process = self.start(args, program, **changes)
         try:
-            out, err = process.communicate(timeout=support.PATIENCE)
+            out, err = process.communicate(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.communicate()
@@ -102,7 +121,7 @@ class NoDisplay(unittest.TestCase):
         """(exit code, stdout, stderr) of a run that must end by itself."""
         process = self.start(args, **changes)
         try:
-            out, err = process.communicate(timeout=support.PATIENCE)
+            out, err = process.communicate(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.communicate()
@@ -184,7 +203,7 @@ class NoDisplay(unittest.TestCase):
         os.makedirs(os.path.join(plugins, "platforms"))
         os.mkdir(folder)
         program = os.path.join(folder, "kvadrilo")
-        shutil.copy2(support.PROGRAM, program)
+        shutil.copy2(self.options.program, program)
         with open(os.path.join(folder, "qt.conf"), "w", encoding="utf-8") as conf:
             conf.write("[Paths]\nPlugins=%s\n" % plugins)
         return program, plugins
@@ -237,4 +256,4 @@ class NoDisplay(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    support.main()
+    harness.main(session=False)
