@@ -122,7 +122,8 @@ private slots:
         QTest::newRow("tile, mouse") << "Command1" << "mouse" << QColor(Qt::white) << false;
         QTest::newRow("Play, Tab") << "Command17" << "Tab" << QColor(Qt::black) << true;
         QTest::newRow("Play, mouse") << "Command17" << "mouse" << QColor(Qt::black) << false;
-        QTest::newRow("Exit, after Play hid itself") << "Command18" << "timed start" << QColor(Qt::black) << false;
+        QTest::newRow("Exit, a rectangle where hiding Play moved the focus")
+            << "Command18" << "timed start" << QColor(Qt::black) << false;
     }
     void focusRectangle()
     {

@@ -124,8 +124,8 @@ private slots:
         QTest::addColumn<int>("firstPress"); // from the option's left edge
         QTest::addColumn<bool>("opens");
         QTest::newRow("starts on the option") << 0 << true;
-        QTest::newRow("starts 1 px left of it") << -1 << false;
-        QTest::newRow("starts 3 px left of it") << -3 << false;
+        QTest::newRow("starts 1 px left of it: taken for a double-click") << -1 << false;
+        QTest::newRow("starts 3 px left of it: taken for a double-click") << -3 << false;
     }
     void doubleClick()
     {
@@ -495,7 +495,7 @@ private slots:
     {
         QTest::addColumn<QString>("accepted");
         QTest::newRow("nothing accepted yet") << "";
-        QTest::newRow("4 accepted before") << "4";
+        QTest::newRow("4 accepted before: the entry lost by the close") << "4";
     }
     void closeByTheWindowSystem()
     {

@@ -238,9 +238,9 @@ private slots:
         QTest::addColumn<QString>("board");
         const QString k2 = QStringLiteral("12 4 6 14 2 11 13 9 15 5 10 1 7 8 3 _");
         QTest::newRow("focus on Option1") << "Option1" << false << k2;
-        QTest::newRow("focus on Exit") << "Command18" << false << k2;
+        QTest::newRow("focus on Exit: Enter ended the game") << "Command18" << false << k2;
         QTest::newRow("focus on a tile") << "Command6" << false << k2;
-        QTest::newRow("Play hidden") << "" << true << FirstLayout;
+        QTest::newRow("Play hidden in a timed game: Enter ended it") << "" << true << FirstLayout;
     }
     void enter()
     {
@@ -419,10 +419,13 @@ private slots:
         QTest::newRow("missing entry") << "" << "Ошибка" << "Введите время!" << false << false;
         QTest::newRow("wrong entry") << "60" << "Ошибка" << "Введите время правильно (от 1 мин до 59 мин)!" << false
                                      << false;
-        QTest::newRow("win, laid out before shown") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << true << false;
-        QTest::newRow("win, minimized") << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << false << true;
-        QTest::newRow("wrong entry, minimized") << "60" << "Ошибка"
-                                                << "Введите время правильно (от 1 мин до 59 мин)!" << false << true;
+        QTest::newRow("win, a layout request before it showed took it off its window")
+            << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << true << false;
+        QTest::newRow("win, minimized: the player left without a window")
+            << "" << "ПОБЕДА!" << "Поздравляю! Вы победили!" << false << true;
+        QTest::newRow("wrong entry, minimized: the player left without a window")
+            << "60" << "Ошибка"
+            << "Введите время правильно (от 1 мин до 59 мин)!" << false << true;
     }
     void messageBoxes()
     {

@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("the click that solves the board") << "solving click" << 70 << 1;
         // Through the toolkit's own classes, as generic code or an
         // accessibility action would write a caption.
-        QTest::newRow("captions written through the toolkit") << "toolkit" << 70 << 1;
+        QTest::newRow("captions written through the toolkit, unseen by the poll") << "toolkit" << 70 << 1;
     }
     void pollWakes()
     {
@@ -120,8 +120,8 @@ private slots:
     void sleepingTimerRestarts_data()
     {
         QTest::addColumn<bool>("newInterval");
-        QTest::newRow("switched off and on") << false;
-        QTest::newRow("given a new interval") << true;
+        QTest::newRow("switched off and on: ticked on the old grid") << false;
+        QTest::newRow("given a new interval: ticked on the old grid") << true;
     }
     void sleepingTimerRestarts()
     {

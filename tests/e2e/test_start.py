@@ -431,7 +431,8 @@ class HungBusTest(BusTestCase):
                             ("AT_SPI_BUS_ADDRESS silent", self.silent_accessibility_bus_named),
                             ("the accessibility bus's daemon stopped", self.stopped_accessibility_bus),
                             ("the accessibility service stopped", self.stopped_accessibility_service),
-                            ("the accessibility service stopped, QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                            ("the accessibility service stopped, QT_LINUX_ACCESSIBILITY_ALWAYS_ON:"
+                             " given up though the toolkit never waits for it",
                              self.stopped_accessibility_service_always_on)):
             with self.fresh_case(bus=name), fault() as (environment, words, named, server):
                 started = time.monotonic()
