@@ -21,9 +21,6 @@
 #include <QWidget>
 
 #include <malloc.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 namespace platform {
 
@@ -95,15 +92,6 @@ void setUpApplication(QApplication &app)
                 QCoreApplication::installTranslator(&qtTexts);
         },
         Qt::QueuedConnection);
-}
-
-void endBeforeToolkitTeardown(int exitCode)
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(exitCode);
 }
 
 } // namespace platform
