@@ -3,10 +3,10 @@
 // heap trimmed after the first paint.
 #include "application.h"
 
-#include "appearance.h"
 #include "fonts.h"
 #include "scale.h"
 #include "mends/designediconateveryscale.h"
+#include "mends/designedlookunderthemes.h"
 #include "process/identity.h"
 #include "services/paths.h"
 #include "window/accessibility.h"
