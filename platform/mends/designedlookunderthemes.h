@@ -1,6 +1,5 @@
-// Keeps: the designed look on every desktop: the toolkit's own colours, the
-// program's default font and the Fusion style, at start and while the
-// desktop changes its settings.
+// Keeps: the designed look on every desktop, at start and at live changes:
+// the toolkit's own colours, the program's default font, the Fusion style.
 // Fault: a platform theme hands every program its desktop's colours, fonts
 // and style, at start and at every later change: GNOME's and GTK's dark
 // themes, KDE's colour schemes (Breeze Dark, live on Plasma) and its Breeze

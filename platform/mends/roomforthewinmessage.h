@@ -9,7 +9,7 @@
 // PipeWire's server alike).
 // Held by: e2e_sound_faults (tests/e2e/test_sound.py, SoundFaultTest:
 // test_memory_that_runs_out_on_the_sound_thread,
-// test_an_address_space_cap_set_at_start), and its _pipewire twin.
+// test_an_address_space_cap_set_at_start) and e2e_sound_faults_pipewire.
 #pragma once
 
 #include <QtGlobal>
