@@ -4,8 +4,10 @@
 // thread while that thread waits to read from the display connection the
 // teardown has just closed: on native Wayland the windows were gone but
 // the process could stay for ever.
-// Held by: e2e_wm_mutterwayland and e2e_wm_kwinwayland
-// (tests/e2e/test_compositors.py, test_close_box).
+// Held by: no test fails without it on Debian 12, where the hang has not
+// come again; e2e_wm_mutterwayland and e2e_wm_kwinwayland
+// (tests/e2e/test_compositors.py, test_close_box) and e2e_wayland
+// (tests/e2e/test_wayland.py) time the end after the close box.
 #pragma once
 
 namespace platform {

@@ -7,9 +7,10 @@
 // sound; under a cap they could take what the windows needed next, the
 // win message first (every desktop, with libpulse of PulseAudio and of
 // PipeWire's server alike).
-// Held by: e2e_sound_faults (tests/e2e/test_sound.py, SoundFaultTest:
+// Held by: no test fails without it on Debian 12; e2e_sound_faults and
+// e2e_sound_faults_pipewire (tests/e2e/test_sound.py, SoundFaultTest:
 // test_memory_that_runs_out_on_the_sound_thread,
-// test_an_address_space_cap_set_at_start) and e2e_sound_faults_pipewire.
+// test_an_address_space_cap_set_at_start) win under caps with it.
 #pragma once
 
 #include <QtGlobal>
