@@ -1,7 +1,7 @@
 // The look the game keeps on every desktop: the toolkit's default colours
 // and the program's font against a platform theme's, and fonts at 96 dpi
 // where the toolkit does not scale.
-#include "process/appearance.h"
+#include "mends/designedlookunderthemes.h"
 #include "process/commandline.h"
 #include "process/scale.h"
 
@@ -207,7 +207,7 @@ private slots:
         qunsetenv("QT_STYLE_OVERRIDE");
         if (!overrideBefore.isNull())
             qputenv("QT_STYLE_OVERRIDE", overrideBefore);
-        platform::keepDesignedStyle(platform::readCommandLine(int(argv.size()), argv.data()));
+        platform::keepDesignedStyle(platform::readCommandLine(int(argv.size()), argv.data()).style);
         QCOMPARE(qgetenv("QT_STYLE_OVERRIDE"), overrideAfter);
         qunsetenv("QT_STYLE_OVERRIDE");
     }

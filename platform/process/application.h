@@ -1,6 +1,9 @@
 // Program start: what the toolkit needs before the first window is shown.
 #pragma once
 
+// The end after the event loop, endBeforeToolkitTeardown(), for main().
+#include "mends/endatonceonwayland.h"
+
 class QApplication;
 
 namespace platform {
@@ -13,12 +16,5 @@ namespace platform {
 // toolkit's Russian texts, and gives the heap's free pages back to the system
 // once the first window is painted.
 void setUpApplication(QApplication &app);
-
-// Program end once the event loop has returned: on Wayland the process ends
-// there with exitCode, without the toolkit's teardown, which can wait for
-// ever (Qt 6.4 joins its Wayland event thread while that thread waits to
-// read from the display connection it has just closed). The program keeps
-// nothing that needs its destructors. Returns elsewhere.
-void endBeforeToolkitTeardown(int exitCode);
 
 } // namespace platform

@@ -26,9 +26,7 @@ DisplayPlan planDisplay(const CommandLine &line);
 // player set it): each shared-memory paint brings an event that wakes the
 // program once more. Names the desktop entry the windows belong to. Until
 // the toolkit has opened its display, a failure to open it ends the program
-// (exit code 1) with a one-line message instead of an abort;
-// when the toolkit found no plugin for the platform (Wayland without
-// qt6-wayland), the message names the package to install.
+// with one line that names the display tried (endPlainlyWhenDisplayFails()).
 // Returns false, after a one-line message on stderr, when there is no
 // display at all: the caller then ends the program with exit code 1.
 bool prepareDisplay(const CommandLine &line);

@@ -1,10 +1,10 @@
 // Program start before the toolkit, step by step.
 #include "startup.h"
 
-#include "appearance.h"
 #include "commandline.h"
 #include "display.h"
 #include "scale.h"
+#include "mends/designedlookunderthemes.h"
 #include "mends/startwithouthungbuses.h"
 #include "sound/sound.h"
 
@@ -37,7 +37,7 @@ std::optional<int> startBeforeToolkit(int argc, char *argv[])
     //    a plain session), not the one a desktop's theme would pick (KDE's
     //    Breeze, qt6ct's choice), unless the player named one. Read by the
     //    QApplication as it starts.
-    keepDesignedStyle(line);
+    keepDesignedStyle(line.style);
     // 6. The buses: a platform theme may connect to the session bus inside
     //    the QApplication's constructor, and the accessibility bridge does at
     //    the first window, so a bus that hangs is given up before either.

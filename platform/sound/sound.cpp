@@ -4,6 +4,7 @@
 
 #include "wavfile.h"
 
+#include "mends/roomforthewinmessage.h"
 #include "services/paths.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,36 +22,6 @@ namespace platform {
 namespace {
 
 bool soundStarted = false;
-
-// What the sound path takes of the address space, beyond what the game holds:
-// at the first sound the thread (its stack and its own arena of the memory
-// allocator) and the module with the sound server's client library; for
-// each sound, the client's memory pool and the sound's data, let go once it
-// has played. Under a cap of the address space (ulimit -v) the sound is
-// silent unless ReservedForWindows is left after it: what the windows may
-// still need meanwhile, the win message first.
-constexpr qint64 MiB = 1 << 20;
-constexpr qint64 ThreadNeeds = 72 * MiB; // 8 MiB of stack, a 64 MiB arena
-constexpr qint64 ModuleNeeds = 16 * MiB; // about 6 MiB on Debian 12
-constexpr qint64 SoundNeeds = 64 * MiB;  // libpulse's pool, 64 MiB by default
-constexpr qint64 ReservedForWindows = 32 * MiB;
-
-// Whether the process may take bytes more of address space and still leave
-// ReservedForWindows.
-bool roomFor(qint64 bytes)
-{
-    rlimit limit;
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return true;
-    unsigned long pages = 0;
-    std::FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return false;
-    const bool read = std::fscanf(statm, "%lu", &pages) == 1;
-    std::fclose(statm);
-    const qint64 held = qint64(pages) * sysconf(_SC_PAGESIZE);
-    return read && held + bytes + ReservedForWindows <= qint64(limit.rlim_cur);
-}
 
 void endAtOnce(int status, void *)
 {
@@ -111,7 +81,7 @@ using Play = void (*)(const PcmSound &sound, qint64 startWithin);
 Play modulePlay(const QString &module)
 {
     static Play play = nullptr;
-    if (!play && roomFor(ModuleNeeds + SoundNeeds) && isRegularFile(module))
+    if (!play && roomForSoundModule() && isRegularFile(module))
         play = reinterpret_cast<Play>(QLibrary(module).resolve("kvadrilo_play"));
     return play;
 }
@@ -122,7 +92,7 @@ Play modulePlay(const QString &module)
 void playOnSoundThread(const QString &module, const QString &file, const QDeadlineTimer &startBy)
 {
     try {
-        if (startBy.hasExpired() || !roomFor(SoundNeeds + QFileInfo(file).size()))
+        if (startBy.hasExpired() || !roomForSound(QFileInfo(file).size()))
             return;
         const std::optional<PcmSound> sound = readPlayableWav(file);
         if (!sound)
@@ -141,7 +111,7 @@ public:
         // A failure here (no memory for the thread or the call it is sent)
         // leaves the sound silent and the game going.
         try {
-            if (!soundStarted && !roomFor(ThreadNeeds))
+            if (!soundStarted && !roomForSoundThread())
                 return;
             const QDeadlineTimer startBy(WinSoundStartsWithin);
             if (QObject *thread = soundThread()) {

@@ -20,8 +20,8 @@ namespace platform {
 // server, or one that held up the sound before) is dropped, since it would
 // come after its win is over. Whatever fails
 // there, a failed allocation included, is silent, and so is a sound that
-// the address space has no room for; a module that failed to load is tried
-// again at the next sound.
+// the address space has no room for (mends/roomforthewinmessage.h); a module
+// that failed to load is tried again at the next sound.
 std::unique_ptr<SoundSystem> makeSoundSystem();
 
 // Names the game to the sound server (PulseAudio, or PipeWire's service for

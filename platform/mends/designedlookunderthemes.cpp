@@ -1,8 +1,10 @@
-#include "appearance.h"
+// The look kept: the toolkit's default palette and the program's font set
+// where a platform theme's differ, and set again at each of its changes, on
+// the application, each kind of control and each control; the style the
+// program started with given back after a theme's change.
+#include "designedlookunderthemes.h"
 
 #include <QApplication>
-#include "commandline.h"
-
 #include <QEvent>
 #include <QFont>
 #include <QStyle>
@@ -189,9 +191,9 @@ private:
 
 } // namespace
 
-void keepDesignedStyle(const CommandLine &line)
+void keepDesignedStyle(bool playerNamedStyle)
 {
-    if (!line.style && qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+    if (!playerNamedStyle && qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
         qputenv("QT_STYLE_OVERRIDE", DesignedStyle);
 }
 
