@@ -3,7 +3,7 @@
 // Fault: the toolkit aborts, and leaves a core dump, when it cannot open its
 // display, after advice on reinstalling the program; without qt6-wayland it
 // says only that it found no plugin "wayland" (Qt 6.4 and 6.8 alike).
-// Held by: packaging_no_display (tests/packaging/no_display.py).
+// Held by: e2e_command_line (tests/e2e/test_command_line.py).
 #pragma once
 
 class QByteArray;
