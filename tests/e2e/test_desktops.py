@@ -354,12 +354,6 @@ LIVE_CHANGES = (
 STATES = ("at rest", "a board laid out", "the dialog up", "a box up")
 
 
-def toolkit_version():
-    """The toolkit's version, as its qtpaths tool (qt6-base-dev-tools) gives it."""
-    out = harness.qt_query("--qt-query", "QT_VERSION")
-    return tuple(int(part) for part in out.strip().split(".")[:2])
-
-
 class LiveChangeTest(harness.SessionTestCase):
     """A desktop's setting changed while the game runs, in each state, leaves
     every window as a fresh start under the new setting shows it, pixel for
@@ -446,14 +440,6 @@ class LiveChangeTest(harness.SessionTestCase):
                 if theme == "kde" and not kde_platform_theme():
                     self.skipTest("no KDE platform theme for Qt 6 (plasma-integration of Plasma 6)"
                                   " is installed")
-                if changed_xsettings and "Xft/DPI" in changed_xsettings and \
-                        changed_xsettings["Xft/DPI"] != (xsettings or {}).get("Xft/DPI") and \
-                        toolkit_version() >= (6, 8):
-                    # A known gap, not a pass: the windows are not yet kept whole at a live
-                    # change of the text size on this toolkit.
-                    self.skipTest("a live Xft/DPI change is not yet handled on Qt %d.%d: with the gtk3"
-                                  " theme the game stays at 1x, with qt6ct a message box keeps its 1.5x"
-                                  " size when the DPI goes back to 96" % toolkit_version())
                 self.meet_change(name, environment, files, xsettings, changed_files, changed_xsettings,
                                  signal, delay)
 
