@@ -412,15 +412,12 @@ class LiveChangeTest(harness.SessionTestCase):
             return {"dialog": windows["dialog"], "box": desktop.window(ERROR_TITLE, game)}
         return windows
 
-    def assertSame(self, seen, expected, what, pictures_of=None):
+    def assertSame(self, seen, expected, what):
         """The same windows at the same places and sizes, and pixel for
-        pixel the same pictures of those named in pictures_of (all of
-        them by default)."""
+        pixel the same pictures."""
         self.assertEqual(sorted(seen), sorted(expected), what)
         for name in seen:
             self.assertEqual(seen[name][0], expected[name][0], "%s: the %s's client area" % (what, name))
-            if pictures_of is not None and name not in pictures_of:
-                continue
             if seen[name][1] != expected[name][1]:
                 if self.options.artifacts:
                     os.makedirs(self.options.artifacts, exist_ok=True)
@@ -477,7 +474,6 @@ class LiveChangeTest(harness.SessionTestCase):
             time.sleep(delay)
             game = desktop.start()
             windows = {"main": desktop.window(MAIN_TITLE, game)}
-            text_size_changed = (changed_xsettings or {}).get("Xft/DPI") != (xsettings or {}).get("Xft/DPI")
             for state in STATES:
                 windows = self.enter_state(desktop, game, state, windows)
                 fresh = self.pictures(desktop, windows)
@@ -488,16 +484,7 @@ class LiveChangeTest(harness.SessionTestCase):
                         break
                     desktop.session.key("Return")
                     fresh = self.pictures(desktop, windows)
-                pictures_of = None
-                if text_size_changed and state == "a box up":
-                    # A known gap: a box that was up at a new text size does
-                    # not always show the pixels of one opened at that size;
-                    # its place and size are compared, the rest is said.
-                    pictures_of = ("main", "dialog")
-                    if live[state]["box"][1] != fresh["box"][1]:
-                        print("%s, with %s: the box's pixels differ from a fresh start's (not judged)"
-                              % (name, state), flush=True)
-                self.assertSame(live[state], fresh, "%s, with %s" % (name, state), pictures_of)
+                self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
 
 
 # Screens smaller than the designed places, and one that shrinks under the game.
