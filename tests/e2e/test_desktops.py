@@ -353,6 +353,35 @@ LIVE_CHANGES = (
 # The states a change meets the game in, in the order one game goes through them.
 STATES = ("at rest", "a board laid out", "the dialog up", "a box up")
 
+# Desktop settings that the gtk3 theme listens for, flipped between two
+# values again and again, as a settings panel's slider dragged sends them:
+# name, environment, the settings at start, the other values.
+BURSTS = (
+    ("Gtk/FontName DejaVu Sans 10 and DejaVu Serif 14, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Gtk/FontName": "DejaVu Sans 10"}, {"Gtk/FontName": "DejaVu Serif 14"}),
+    ("Net/IconThemeName hicolor and Adwaita, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Net/IconThemeName": "hicolor"}, {"Net/IconThemeName": "Adwaita"}),
+    ("Gtk/CursorThemeSize and Xcursor/size 24 and 48, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Gtk/CursorThemeSize": 24, "Xcursor/size": 24}, {"Gtk/CursorThemeSize": 48, "Xcursor/size": 48}),
+)
+BURST_CHANGES = 50
+BURST_SECONDS = 5.0
+# Once the changes stop, the game goes back to waiting: over the next two
+# seconds it takes less than 1 % of a processor (a loop that kept redoing
+# the change would take nearly all of one).
+IDLE_SECONDS = 2.0
+IDLE_SHARE = 0.01
+
+
+def cpu_seconds(pid):
+    """The processor time a process has taken so far, all its threads, from
+    /proc/PID/stat (utime and stime, in clock ticks)."""
+    with open("/proc/%d/stat" % pid) as f:
+        # The fields after the command's name, which is in parentheses and
+        # may hold blanks: the state is the 3rd field, utime the 14th.
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
 
 class LiveChangeTest(harness.SessionTestCase):
     """A desktop's setting changed while the game runs, in each state, leaves
@@ -485,6 +514,38 @@ class LiveChangeTest(harness.SessionTestCase):
                     desktop.session.key("Return")
                     fresh = self.pictures(desktop, windows)
                 self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
+
+    def test_many_changes_in_a_row_leave_the_game_idle_silent_and_answering(self):
+        """After each burst of changes the game waits without taking the
+        processor, has printed nothing, and lays out a board at Play."""
+        for name, environment, first, second in BURSTS:
+            with self.subTest(change=name):
+                with Desktop(self, environment) as desktop:
+                    self.meet_burst(desktop, name, first, second)
+
+    def meet_burst(self, desktop, name, first, second):
+        manager = harness.XSettings(desktop.session, {**dpi(96), **first})
+        self.pointer_away(desktop)
+        game = desktop.start()
+        main = desktop.window(MAIN_TITLE, game)
+        printed = len(game.log())
+        started = cpu_seconds(game.pid)
+        for change in range(BURST_CHANGES):
+            manager.set({**dpi(96), **(second if change % 2 == 0 else first)})
+            time.sleep(BURST_SECONDS / BURST_CHANGES)
+        before = cpu_seconds(game.pid)
+        time.sleep(IDLE_SECONDS)
+        share = (cpu_seconds(game.pid) - before) / IDLE_SECONDS
+        # What the changes took, said: a setting the game does not hear
+        # takes it nothing.
+        print("%s: %.2f s of a processor during %d changes, %.2f %% of one over the %g s after"
+              % (name, before - started, BURST_CHANGES, 100 * share, IDLE_SECONDS), flush=True)
+        self.assertLess(share, IDLE_SHARE, "%s: the game keeps busy after the changes" % name)
+        self.assertEqual(game.log()[printed:], "", "%s: the game printed during the changes" % name)
+        # Play lays out a board: the game still answers.
+        client = desktop.client(main)
+        desktop.session.click_at(*centre(absolute(client, PLAY)))
+        wait_for("the tiles' numbers after %s" % name, lambda: desktop.board_shows_numbers(client, 1), timeout=5)
 
 
 # Screens smaller than the designed places, and one that shrinks under the game.
