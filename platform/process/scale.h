@@ -41,7 +41,8 @@ void keepFontsAtControlsDpi();
 // scale but leaves the window system's windows at their old sizes. Each
 // window is then made as large, and placed, as its designed size and place
 // at the new scale, the same as a start at that scale gives, before it is
-// drawn again; a hidden window too, for when it is shown.
+// drawn again; a hidden window too, for when it is shown. A message box's
+// sign is made again at the new scale.
 void keepWindowsWholeAtScaleChanges(QGuiApplication &app);
 
 // The step above, for every window of the program now.

@@ -353,11 +353,34 @@ LIVE_CHANGES = (
 # The states a change meets the game in, in the order one game goes through them.
 STATES = ("at rest", "a board laid out", "the dialog up", "a box up")
 
+# Desktop settings that the gtk3 theme listens for, flipped between two
+# values again and again, as a settings panel's slider dragged sends them:
+# name, environment, the settings at start, the other values.
+BURSTS = (
+    ("Gtk/FontName DejaVu Sans 10 and DejaVu Serif 14, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Gtk/FontName": "DejaVu Sans 10"}, {"Gtk/FontName": "DejaVu Serif 14"}),
+    ("Net/IconThemeName hicolor and Adwaita, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Net/IconThemeName": "hicolor"}, {"Net/IconThemeName": "Adwaita"}),
+    ("Gtk/CursorThemeSize and Xcursor/size 24 and 48, gtk3 theme", {"QT_QPA_PLATFORMTHEME": "gtk3"},
+     {"Gtk/CursorThemeSize": 24, "Xcursor/size": 24}, {"Gtk/CursorThemeSize": 48, "Xcursor/size": 48}),
+)
+BURST_CHANGES = 50
+BURST_SECONDS = 5.0
+# Once the changes stop, the game goes back to waiting: over the next two
+# seconds it takes less than 1 % of a processor (a loop that kept redoing
+# the change would take nearly all of one).
+IDLE_SECONDS = 2.0
+IDLE_SHARE = 0.01
 
-def toolkit_version():
-    """The toolkit's version, as its qtpaths tool (qt6-base-dev-tools) gives it."""
-    out = harness.qt_query("--qt-query", "QT_VERSION")
-    return tuple(int(part) for part in out.strip().split(".")[:2])
+
+def cpu_seconds(pid):
+    """The processor time a process has taken so far, all its threads, from
+    /proc/PID/stat (utime and stime, in clock ticks)."""
+    with open("/proc/%d/stat" % pid) as f:
+        # The fields after the command's name, which is in parentheses and
+        # may hold blanks: the state is the 3rd field, utime the 14th.
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class LiveChangeTest(harness.SessionTestCase):
@@ -418,15 +441,12 @@ class LiveChangeTest(harness.SessionTestCase):
             return {"dialog": windows["dialog"], "box": desktop.window(ERROR_TITLE, game)}
         return windows
 
-    def assertSame(self, seen, expected, what, pictures_of=None):
+    def assertSame(self, seen, expected, what):
         """The same windows at the same places and sizes, and pixel for
-        pixel the same pictures of those named in pictures_of (all of
-        them by default)."""
+        pixel the same pictures."""
         self.assertEqual(sorted(seen), sorted(expected), what)
         for name in seen:
             self.assertEqual(seen[name][0], expected[name][0], "%s: the %s's client area" % (what, name))
-            if pictures_of is not None and name not in pictures_of:
-                continue
             if seen[name][1] != expected[name][1]:
                 if self.options.artifacts:
                     os.makedirs(self.options.artifacts, exist_ok=True)
@@ -446,14 +466,6 @@ class LiveChangeTest(harness.SessionTestCase):
                 if theme == "kde" and not kde_platform_theme():
                     self.skipTest("no KDE platform theme for Qt 6 (plasma-integration of Plasma 6)"
                                   " is installed")
-                if changed_xsettings and "Xft/DPI" in changed_xsettings and \
-                        changed_xsettings["Xft/DPI"] != (xsettings or {}).get("Xft/DPI") and \
-                        toolkit_version() >= (6, 8):
-                    # A known gap, not a pass: the windows are not yet kept whole at a live
-                    # change of the text size on this toolkit.
-                    self.skipTest("a live Xft/DPI change is not yet handled on Qt %d.%d: with the gtk3"
-                                  " theme the game stays at 1x, with qt6ct a message box keeps its 1.5x"
-                                  " size when the DPI goes back to 96" % toolkit_version())
                 self.meet_change(name, environment, files, xsettings, changed_files, changed_xsettings,
                                  signal, delay)
 
@@ -491,7 +503,6 @@ class LiveChangeTest(harness.SessionTestCase):
             time.sleep(delay)
             game = desktop.start()
             windows = {"main": desktop.window(MAIN_TITLE, game)}
-            text_size_changed = (changed_xsettings or {}).get("Xft/DPI") != (xsettings or {}).get("Xft/DPI")
             for state in STATES:
                 windows = self.enter_state(desktop, game, state, windows)
                 fresh = self.pictures(desktop, windows)
@@ -502,16 +513,39 @@ class LiveChangeTest(harness.SessionTestCase):
                         break
                     desktop.session.key("Return")
                     fresh = self.pictures(desktop, windows)
-                pictures_of = None
-                if text_size_changed and state == "a box up":
-                    # A known gap: a box that was up at a new text size does
-                    # not always show the pixels of one opened at that size;
-                    # its place and size are compared, the rest is said.
-                    pictures_of = ("main", "dialog")
-                    if live[state]["box"][1] != fresh["box"][1]:
-                        print("%s, with %s: the box's pixels differ from a fresh start's (not judged)"
-                              % (name, state), flush=True)
-                self.assertSame(live[state], fresh, "%s, with %s" % (name, state), pictures_of)
+                self.assertSame(live[state], fresh, "%s, with %s" % (name, state))
+
+    def test_many_changes_in_a_row_leave_the_game_idle_silent_and_answering(self):
+        """After each burst of changes the game waits without taking the
+        processor, has printed nothing, and lays out a board at Play."""
+        for name, environment, first, second in BURSTS:
+            with self.subTest(change=name):
+                with Desktop(self, environment) as desktop:
+                    self.meet_burst(desktop, name, first, second)
+
+    def meet_burst(self, desktop, name, first, second):
+        manager = harness.XSettings(desktop.session, {**dpi(96), **first})
+        self.pointer_away(desktop)
+        game = desktop.start()
+        main = desktop.window(MAIN_TITLE, game)
+        printed = len(game.log())
+        started = cpu_seconds(game.pid)
+        for change in range(BURST_CHANGES):
+            manager.set({**dpi(96), **(second if change % 2 == 0 else first)})
+            time.sleep(BURST_SECONDS / BURST_CHANGES)
+        before = cpu_seconds(game.pid)
+        time.sleep(IDLE_SECONDS)
+        share = (cpu_seconds(game.pid) - before) / IDLE_SECONDS
+        # What the changes took, said: a setting the game does not hear
+        # takes it nothing.
+        print("%s: %.2f s of a processor during %d changes, %.2f %% of one over the %g s after"
+              % (name, before - started, BURST_CHANGES, 100 * share, IDLE_SECONDS), flush=True)
+        self.assertLess(share, IDLE_SHARE, "%s: the game keeps busy after the changes" % name)
+        self.assertEqual(game.log()[printed:], "", "%s: the game printed during the changes" % name)
+        # Play lays out a board: the game still answers.
+        client = desktop.client(main)
+        desktop.session.click_at(*centre(absolute(client, PLAY)))
+        wait_for("the tiles' numbers after %s" % name, lambda: desktop.board_shows_numbers(client, 1), timeout=5)
 
 
 # Screens smaller than the designed places, and one that shrinks under the game.
