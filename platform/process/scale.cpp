@@ -106,8 +106,7 @@ void fitWindowToScale(QWidget *widget)
 // its new pixel ratio instead, with QEvent::DevicePixelRatioChange (an
 // event since 6.6), and the window draws itself at once. Seen before the
 // window takes it, the window is fitted first, and that drawing is whole.
-class DevicePixelRatioFollower : public QObject
-{
+class DevicePixelRatioFollower : public QObject {
 public:
     using QObject::QObject;
 
