@@ -35,11 +35,16 @@ class TestAppearance : public QObject {
     // own font, given back after each test.
     QObject *m_keeper = nullptr;
     QFont m_toolkitFont;
+    QPalette m_toolkitPalette;
 
     void keepLook() { m_keeper = platform::keepDesignedLook(*qApp, Designed); }
 
 private slots:
-    void initTestCase() { m_toolkitFont = QApplication::font(); }
+    void initTestCase()
+    {
+        m_toolkitFont = QApplication::font();
+        m_toolkitPalette = QApplication::palette();
+    }
 
     // Each test starts from the toolkit's own look, with nothing keeping it.
     void cleanup()
@@ -51,10 +56,11 @@ private slots:
     }
 
     // Offscreen, with no desktop theme, the toolkit's palette is its
-    // default one. Runs first, before any test sets the application's.
+    // default one, as the toolkit had it before any test set the
+    // application's.
     void defaultPaletteIsTheToolkits()
     {
-        const QPalette toolkit = QApplication::palette();
+        const QPalette &toolkit = m_toolkitPalette;
         const QPalette designed = platform::defaultPalette();
         for (int group = 0; group < QPalette::NColorGroups; ++group) {
             for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -76,9 +82,9 @@ private slots:
     {
         QTest::addColumn<int>("change");
         QTest::newRow("palette") << 0;
-        QTest::newRow("palette of the buttons") << 1;
+        QTest::newRow("palette of the buttons: a kind's palette from the theme kept") << 1;
         QTest::newRow("font") << 2;
-        QTest::newRow("font of the push buttons") << 3;
+        QTest::newRow("font of the push buttons: a kind's font from the theme kept") << 3;
     }
     void themeChangesAreUndone()
     {
@@ -126,7 +132,7 @@ private slots:
     {
         QTest::addColumn<bool>("shown");
         QTest::newRow("window shown") << true;
-        QTest::newRow("window hidden") << false;
+        QTest::newRow("window hidden: a theme's palette on its controls kept") << false;
     }
     void paletteSetOnControlsIsUndone()
     {

@@ -133,7 +133,8 @@ class TestSound : public QObject {
         QTest::newRow("extensible PCM") << write(riff(extensible(2, 44100, 16, PcmGuid) + data)) << true;
         QTest::newRow("extensible MP3") << write(riff(extensible(2, 44100, 16, Mp3Guid) + data)) << false;
         QTest::newRow("extensible, short") << write(riff(fmt(0xFFFE, 1, 22050, 16) + data)) << false;
-        // Rates: below about 50 Hz the toolkit's player divides by zero.
+        // Rates: the telephone's 8000 Hz to the studio's 192000 Hz are played,
+        // none outside them (0 and the largest a file can name among them).
         for (const quint32 rate : {0u, 1u, 25u, 49u, 7999u, 192001u, 4294967295u})
             QTest::addRow("rate %u Hz", rate) << write(monoWav(rate, samples)) << false;
         for (const quint32 rate : {8000u, 192000u})
