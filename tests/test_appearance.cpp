@@ -3,7 +3,7 @@
 // where the toolkit does not scale.
 #include "mends/designedlookunderthemes.h"
 #include "process/commandline.h"
-#include "process/scale.h"
+#include "mends/fontsatcontrolsdpi.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The check of the toolkit's scale factors that start-up makes before the
 // toolkit reads them, and their removal from the environment.
-#include "process/scale.h"
+#include "mends/usablescalefactors.h"
 
 #include <QProcess>
 #include <QtTest>

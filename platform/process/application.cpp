@@ -4,8 +4,8 @@
 #include "application.h"
 
 #include "fonts.h"
-#include "scale.h"
 #include "mends/designediconateveryscale.h"
+#include "mends/wholewindowsatscalechanges.h"
 #include "mends/designedlookunderthemes.h"
 #include "process/identity.h"
 #include "services/paths.h"

@@ -3,7 +3,8 @@
 
 #include "commandline.h"
 #include "display.h"
-#include "scale.h"
+#include "mends/fontsatcontrolsdpi.h"
+#include "mends/usablescalefactors.h"
 #include "mends/designedlookunderthemes.h"
 #include "mends/startwithouthungbuses.h"
 #include "sound/sound.h"

@@ -1,9 +1,15 @@
-// Program start: the toolkit's scale factors from the environment, checked
-// before the toolkit takes them.
+// Keeps: the game drawn, and its start within a second, whatever scale
+// factors the environment names: QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS
+// that the game cannot be drawn at are dropped before the toolkit starts,
+// with one line on stderr.
+// Fault: the toolkit takes any factor it can read as a number: 0, a
+// negative one or one in the thousands hung it, crashed it or filled the
+// memory with the windows' pixels (Qt 6.4 and 6.8 alike).
+// Held by: test_scale (tests/test_scale.cpp) and e2e_scale_factors
+// (tests/e2e/test_start.py, ScaleFactorTest).
 #pragma once
 
 class QByteArray;
-class QGuiApplication;
 
 namespace platform {
 
@@ -29,23 +35,5 @@ bool isUsableScreenScaleFactors(const QByteArray &value);
 // not usable, with one line on stderr naming it and its value, so that the
 // toolkit starts as it would without it. An empty variable counts as unset.
 void dropUnusableScaleFactors();
-
-// With the toolkit's scaling switched off (QT_ENABLE_HIGHDPI_SCALING=0) the
-// controls keep their pixel sizes while a font DPI (Xft.dpi, say) would still
-// grow the fonts out of them: fonts are then drawn at 96 dpi, as the
-// controls are (QT_FONT_DPI, unless it is set already).
-void keepFontsAtControlsDpi();
-
-// The screen's scale changed while the program runs (a new Xft/DPI over
-// XSETTINGS, GNOME's Large Text): the toolkit draws every window at the new
-// scale but leaves the window system's windows at their old sizes. Each
-// window is then made as large, and placed, as its designed size and place
-// at the new scale, the same as a start at that scale gives, before it is
-// drawn again; a hidden window too, for when it is shown. A message box's
-// sign is made again at the new scale.
-void keepWindowsWholeAtScaleChanges(QGuiApplication &app);
-
-// The step above, for every window of the program now.
-void fitWindowsToScale();
 
 } // namespace platform
