@@ -2,7 +2,8 @@
 // whole title, with a button of its own.
 #include "messagebox.h"
 
-#include "titlebar.h"
+#include "mends/designedtitlebar.h"
+#include "mends/upwithoutminimizebox.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,17 +74,12 @@ protected:
             holdTitleRoom();
         return QMessageBox::event(event);
     }
-    // A box holds the game until it is closed: minimized by a window
-    // manager that offers the box anyway, it would leave the player no
-    // window to answer, so it comes straight back.
     // A new style or font (a desktop's, while the box is up) has the toolkit
     // size the box to its text at once, on a layout it may have made anew:
     // the title's room goes into that layout and the box is sized again.
     void changeEvent(QEvent *event) override
     {
         QMessageBox::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange)
-            comeBackIfMinimized(this);
         if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
             keepToolkitSign();
             holdTitleRoom();
@@ -180,6 +176,7 @@ void QtMessageBoxes::show(QWidget *parent, const QString &text, MessageIcon icon
     if (programTitleBars())
         bearTitleBar(&box, Qt::WindowCloseButtonHint);
     box.keepToolkitSign();
+    keepUpWithoutMinimizeBox(&box);
     // A button of the box's own, not the toolkit's standard OK: the
     // caption "ОК" in Cyrillic letters, with no icon, that no change of
     // the toolkit's language puts back to "OK". Enter presses it, and
