@@ -86,6 +86,8 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         setFixedSize(client.size());
         setGeometry(client);
     }
+    // What window managers and compositors would break in a window, kept
+    // right (mends/).
     keepOnScreen(this);
     showAgainWhereHidden(this);
     if (!(definition.flags & MinimizeBox))
