@@ -5,7 +5,8 @@
 // box left the player no window on the screen to go back to, the main
 // window hidden or blocked behind it.
 // Held by: e2e_dialog (tests/e2e/test_dialog.py, GameTimeDialogTest);
-// e2e_wm_openbox, e2e_wm_kwinxwayland (tests/e2e/test_compositors.py).
+// test_mainwindow (tests/test_mainwindow.cpp, messageBoxes, the minimized
+// rows).
 #pragma once
 
 class QWidget;
