@@ -7,7 +7,7 @@
 #include "fakes.h"
 
 #include "process/application.h"
-#include "window/titlebar.h"
+#include "mends/designedtitlebar.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -1,16 +1,12 @@
 // The controls' behaviour: push buttons with a classic face that tell their
 // window of each new caption as it is drawn, option buttons that report a
-// double-click, labels with a drag icon, and the text box's paste that never
-// waits.
+// double-click, labels with a drag icon, and the text box.
 #include "controls.h"
 
-#include "x11selection.h"
+#include "mends/pastewithoutwaiting.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -262,88 +258,10 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void TextBox::paste(QClipboard::Mode mode)
+TextBox::TextBox(const QString &text, QWidget *parent)
+    : QLineEdit(text, parent)
 {
-    if (isReadOnly())
-        return;
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
-    if (!onX11() || own) {
-        insertPasted(clipboard->text(mode));
-        return;
-    }
-    // Three bytes of UTF-8 at most make a character: enough for the box.
-    readSelection(mode, 3 * maxLength() + 3, this, [this](const QString &text) { insertPasted(text); });
-}
-
-void TextBox::insertPasted(const QString &text)
-{
-    // A box hidden meanwhile holds what its window put back in it.
-    if (isVisible() && !isReadOnly() && (!text.isEmpty() || hasSelectedText()))
-        insert(text);
-}
-
-void TextBox::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Paste) && onX11()) {
-        paste();
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TextBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    // The press has put the cursor where the text goes.
-    if (event->button() == Qt::MiddleButton && onX11()) {
-        if (!isReadOnly()) {
-            deselect();
-            paste(QClipboard::Selection);
-        }
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void TextBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    // The toolkit's own menu asks the clipboard's owner for its text, and
-    // waits, to know whether Paste has anything to paste. This one is the
-    // same but for that: Paste can be chosen while a program owns the
-    // clipboard.
-    if (!onX11()) {
-        QLineEdit::contextMenuEvent(event);
-        return;
-    }
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool writable = !isReadOnly();
-    const bool selected = hasSelectedText();
-    const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *icon, bool enabled, auto slot) {
-        QString caption = QLineEdit::tr(text);
-        if (key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
-            caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction *action = menu->addAction(caption, this, slot);
-        action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-        action->setEnabled(enabled);
-    };
-    if (writable) {
-        add("&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), &QLineEdit::undo);
-        add("&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), &QLineEdit::redo);
-        menu->addSeparator();
-        add("Cu&t", QKeySequence::Cut, "edit-cut", selected, &QLineEdit::cut);
-    }
-    add("&Copy", QKeySequence::Copy, "edit-copy", selected, &QLineEdit::copy);
-    if (writable) {
-        add("&Paste", QKeySequence::Paste, "edit-paste", selectionHasOwner(QClipboard::Clipboard), [this] { paste(); });
-        add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, &QLineEdit::del);
-    }
-    menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && selectedText() != text(),
-        &QLineEdit::selectAll);
-    menu->popup(event->globalPos());
+    pasteWithoutWaiting(this);
 }
 
 } // namespace platform

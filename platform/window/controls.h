@@ -3,7 +3,6 @@
 // drag icon, and a text box whose paste never waits.
 #pragma once
 
-#include <QClipboard>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,23 +120,11 @@ private:
 // A single-line text box. It keeps the toolkit's bound of 32,767
 // characters: far beyond any entry the game accepts, and what keeps a giant
 // paste from freezing the window. On X11 it pastes without waiting for the
-// owner of the clipboard (Ctrl+V, Shift+Insert, its menu's Paste) or of the
-// selection (the middle button): the text goes in when the owner gives it,
-// as the toolkit would put it in, and not at all when it gives none within
-// a second; the window goes on meanwhile.
+// clipboard's owner (mends/pastewithoutwaiting.h).
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
-    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    void insertPasted(const QString &text);
+    TextBox(const QString &text, QWidget *parent);
 };
 
 } // namespace platform

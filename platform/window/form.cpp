@@ -2,18 +2,18 @@
 // row, the tab order, and the keys and closes that every window handles.
 #include "form.h"
 
+#include "mends/designedtitlebar.h"
+#include "mends/keeponscreen.h"
+#include "mends/showagainwherehidden.h"
+#include "mends/unmaximizedwithoutmaximizebox.h"
+#include "mends/upwithoutminimizebox.h"
 #include "process/appearance.h"
 #include "services/modalguard.h"
 #include "services/services.h"
-#include "titlebar.h"
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QKeyEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -77,16 +77,8 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         flags |= Qt::WindowCloseButtonHint;
     const QRect client = twipsRect(definition.client);
     if (programTitleBars()) {
-        // The program's title bar stands above the client area, which stays
-        // as designed.
         setWindowTitle(QString::fromUtf8(definition.title));
-        bearTitleBar(this, flags);
-        const int bar = contentsMargins().top();
-        m_client = new QWidget(this);
-        m_client->setObjectName(QStringLiteral("ClientArea"));
-        m_client->setGeometry(QRect(QPoint(0, bar), client.size()));
-        setFixedSize(client.width(), bar + client.height());
-        setGeometry(client.adjusted(0, -bar, 0, 0));
+        m_client = bearTitleBarAbove(this, flags, client);
     } else {
         setWindowFlags(flags);
         setWindowTitle(QString::fromUtf8(definition.title));
@@ -94,6 +86,13 @@ Form::Form(Services &services, ModalGuard &guard, const FormDefinition &definiti
         setFixedSize(client.size());
         setGeometry(client);
     }
+    // What window managers and compositors would break in a window, kept
+    // right (mends/).
+    keepOnScreen(this);
+    showAgainWhereHidden(this);
+    if (!(definition.flags & MinimizeBox))
+        keepUpWithoutMinimizeBox(this);
+    keepUnmaximized(this);
 }
 
 void Form::unload()
@@ -220,58 +219,10 @@ void Form::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_flags & FocusFirstOnShow)
         focusFirst();
-    if (!event->spontaneous()) {
-        m_placeWhenDrawn = true;
-        m_placeWhenActive = true;
-        if (QWindow *window = windowHandle()) {
-            followScreen(window->screen());
-            connect(window, &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
-        }
-    }
-}
-
-void Form::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_hiddenAt = geometry().topLeft();
-}
-
-void Form::setVisible(bool visible)
-{
-    if (visible && isHidden() && m_hiddenAt && geometry().topLeft() != *m_hiddenAt)
-        setGeometry(QRect(*m_hiddenAt, size()));
-    QWidget::setVisible(visible);
-}
-
-void Form::followScreen(QScreen *screen)
-{
-    disconnect(m_screenShrinks);
-    if (screen)
-        m_screenShrinks = connect(screen, &QScreen::availableGeometryChanged, this, &Form::keepOnScreen);
-}
-
-void Form::keepOnScreen()
-{
-    // Wayland gives windows no places of their own.
-    if (!isVisible() || !screen() || QGuiApplication::platformName() == QLatin1String("wayland"))
-        return;
-    const QRect area = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (area.contains(frame))
-        return;
-    QPoint to = frame.topLeft();
-    to.setX(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
-    to.setY(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
-    move(to);
 }
 
 bool Form::event(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_placeWhenDrawn) {
-        m_placeWhenDrawn = false;
-        QMetaObject::invokeMethod(this, &Form::keepOnScreen, Qt::QueuedConnection);
-    }
     // A message box over the window has closed; the window becomes active
     // again after this.
     if (event->type() == QEvent::WindowUnblocked && (m_flags & FocusFirstAfterMessage))
@@ -330,29 +281,6 @@ void Form::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selectWhenActive)
         selectFirstOnceActive();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_placeWhenActive) {
-        m_placeWhenActive = false;
-        QMetaObject::invokeMethod(this, &Form::keepOnScreen, Qt::QueuedConnection);
-    }
-    // A window without a minimize box stays up even where the window manager
-    // minimizes it anyway: the dialog stands in for the hidden main window,
-    // and minimized it would leave the player no window to go back to.
-    if (event->type() == QEvent::WindowStateChange && !(m_flags & MinimizeBox))
-        comeBackIfMinimized(this);
-    // A window without a maximize box that is maximized all the same (by a
-    // compositor's key, or by the title bar that the toolkit draws itself
-    // on Wayland) is put straight back. X11's window managers are left to
-    // the window's fixed size.
-    if (event->type() == QEvent::WindowStateChange && isMaximized() && !(windowFlags() & Qt::WindowMaximizeButtonHint)
-        && QGuiApplication::platformName() != QLatin1String("xcb")) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isMaximized())
-                    setWindowState(windowState() & ~Qt::WindowMaximized);
-            },
-            Qt::QueuedConnection);
-    }
 }
 
 } // namespace platform

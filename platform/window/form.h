@@ -240,13 +240,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
-public:
-    // Show, and hide: a window shown again stands where it was hidden.
-    void setVisible(bool visible) override;
-
-protected:
     Services &m_services;
     ModalGuard &m_guard;
 
@@ -268,27 +262,12 @@ private:
     void wakeOnNewCaptions();
     void focusFirst();
     void selectFirstOnceActive();
-    // Moves the window the least distance that brings its frame wholly onto
-    // its screen's available area, to the area's top left corner where it is
-    // larger; a window wholly on the area stays where it is.
-    void keepOnScreen();
-    void followScreen(QScreen *screen);
 
     unsigned m_flags;
     Loading m_loading;
     // The controls' parent: the window itself, or the area below the
     // program's title bar.
     QWidget *m_client = this;
-    // Shown and not yet drawn, or not yet active: the window manager's frame
-    // is known by the time the window is first drawn, or at the latest when
-    // it first becomes active.
-    bool m_placeWhenDrawn = false;
-    bool m_placeWhenActive = false;
-    QMetaObject::Connection m_screenShrinks;
-    // Where the client area stood when the window was hidden. Some window
-    // managers (mutter) put a withdrawn window where its frame stood, which
-    // the toolkit takes for the client area's next place.
-    std::optional<QPoint> m_hiddenAt;
     QWidget *m_firstInTabOrder = nullptr;
     bool m_selectWhenActive = false;
     QPushButton *m_defaultButton = nullptr;

@@ -1,5 +1,4 @@
-// The message boxes of the game: the toolkit's, widened to their title and
-// with an «ОК» of their own.
+// The message boxes of the game: the toolkit's, with an «ОК» of their own.
 #pragma once
 
 #include "services/services.h"

@@ -1,7 +1,12 @@
-// The title bar that the program draws itself on Wayland, where the
-// toolkit's own would offer every box whatever the window asks for and the
-// compositor may draw none: the window's icon, its title and only the boxes
-// the window's flags name (minimize, close); it never maximizes.
+// Keeps: the designed title bar on Wayland: the window's icon, its whole
+// title and only the boxes the window's flags name (minimize, close); no
+// maximize.
+// Fault: on Wayland the compositor may draw no frame (mutter, weston), and
+// the toolkit's own title bar then offers minimize, maximize and close on
+// every window whatever it asks for (Qt 6.4 and 6.8).
+// Held by: test_titlebar (tests/test_titlebar.cpp); e2e_wayland
+// (tests/e2e/test_wayland.py); e2e_wm_mutterwayland, e2e_wm_kwinwayland
+// (tests/e2e/test_compositors.py).
 #pragma once
 
 #include <QStyle>
@@ -25,11 +30,11 @@ class TitleBar;
 // client area is its contents rectangle.
 TitleBar *bearTitleBar(QWidget *window, Qt::WindowFlags boxes);
 
-// Brings `window` straight back up when a window manager has minimized it
-// although it offers no minimize box: a window that holds the game (the
-// dialog, a message box) must not leave the player without one to answer.
-// Called at its change of state.
-void comeBackIfMinimized(QWidget *window);
+// The same for a window whose client area is designed: the bar stands above
+// `client`, the client area's place and size, which stays as designed, and
+// the window is sized and placed to hold both. Gives the client area, a
+// child widget named ClientArea, for the window's controls.
+QWidget *bearTitleBarAbove(QWidget *window, Qt::WindowFlags boxes, const QRect &client);
 
 class TitleBar : public QWidget {
     Q_OBJECT

@@ -1,10 +1,19 @@
-// The X11 selection protocol, spoken by the text box itself over the
-// toolkit's connection: ConvertSelection, the INCR transfer and a deadline.
-#include "x11selection.h"
+// The paste of a text box on X11: the X11 selection protocol, spoken over
+// the toolkit's connection (ConvertSelection, the INCR transfer and a
+// deadline), and the box's ways to paste, which ask through it.
+#include "pastewithoutwaiting.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,6 +22,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -185,13 +195,15 @@ private:
     QByteArray m_data;
 };
 
-} // namespace
-
+// True when the program shows its windows on X11, where the box reads the
+// selections itself; elsewhere the toolkit's clipboard serves.
 bool onX11()
 {
     return x11Connection() != nullptr;
 }
 
+// Whether a program owns `mode`, the clipboard or the selection: the X
+// server's answer, which comes at once.
 bool selectionHasOwner(QClipboard::Mode mode)
 {
     xcb_connection_t *connection = x11Connection();
@@ -204,10 +216,124 @@ bool selectionHasOwner(QClipboard::Mode mode)
     return owned;
 }
 
+// Asks the owner of `mode` for its text and returns at once. `done` gets the
+// text, as many as `maxBytes` bytes of it, when the owner gives it in less
+// than a second; else nothing comes. Nothing comes either once `context`,
+// which the request lives in, is gone.
 void readSelection(QClipboard::Mode mode, int maxBytes, QObject *context, std::function<void(const QString &)> done)
 {
     if (xcb_connection_t *connection = x11Connection())
         new SelectionRead(connection, mode, maxBytes, context, std::move(done));
+}
+
+// The box's ways to paste: Ctrl+V, Shift+Insert, the middle button and its
+// menu's Paste.
+class Paste : public QObject {
+public:
+    explicit Paste(QLineEdit *box)
+        : QObject(box)
+        , m_box(box)
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+                paste(QClipboard::Clipboard);
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            // The press has put the cursor where the text goes.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+                if (!m_box->isReadOnly()) {
+                    m_box->deselect();
+                    paste(QClipboard::Selection);
+                }
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu:
+            showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void paste(QClipboard::Mode mode)
+    {
+        if (m_box->isReadOnly())
+            return;
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        if (mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard()) {
+            insert(clipboard->text(mode));
+            return;
+        }
+        // Three bytes of UTF-8 at most make a character: enough for the box.
+        readSelection(mode, 3 * m_box->maxLength() + 3, this, [this](const QString &text) { insert(text); });
+    }
+
+    void insert(const QString &text)
+    {
+        // A box hidden meanwhile holds what its window put back in it.
+        if (m_box->isVisible() && !m_box->isReadOnly() && (!text.isEmpty() || m_box->hasSelectedText()))
+            m_box->insert(text);
+    }
+
+    // The toolkit's own menu asks the clipboard's owner for its text, and
+    // waits, to know whether Paste has anything to paste. This one is the
+    // same but for that: Paste can be chosen while a program owns the
+    // clipboard.
+    void showMenu(const QPoint &at)
+    {
+        QLineEdit *box = m_box;
+        auto *menu = new QMenu(box);
+        menu->setObjectName(QStringLiteral("qt_edit_menu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const bool writable = !box->isReadOnly();
+        const bool selected = box->hasSelectedText();
+        const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *icon, bool enabled,
+                             auto slot) {
+            QString caption = QLineEdit::tr(text);
+            if (key != QKeySequence::UnknownKey
+                && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+                caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+            QAction *action = menu->addAction(caption, box, slot);
+            action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+            action->setEnabled(enabled);
+        };
+        if (writable) {
+            add("&Undo", QKeySequence::Undo, "edit-undo", box->isUndoAvailable(), &QLineEdit::undo);
+            add("&Redo", QKeySequence::Redo, "edit-redo", box->isRedoAvailable(), &QLineEdit::redo);
+            menu->addSeparator();
+            add("Cu&t", QKeySequence::Cut, "edit-cut", selected, &QLineEdit::cut);
+        }
+        add("&Copy", QKeySequence::Copy, "edit-copy", selected, &QLineEdit::copy);
+        if (writable) {
+            add("&Paste", QKeySequence::Paste, "edit-paste", selectionHasOwner(QClipboard::Clipboard),
+                [this] { paste(QClipboard::Clipboard); });
+            add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, &QLineEdit::del);
+        }
+        menu->addSeparator();
+        add("Select All", QKeySequence::SelectAll, "edit-select-all",
+            !box->text().isEmpty() && box->selectedText() != box->text(), &QLineEdit::selectAll);
+        menu->popup(at);
+    }
+
+    QLineEdit *m_box;
+};
+
+} // namespace
+
+void pasteWithoutWaiting(QLineEdit *box)
+{
+    if (onX11())
+        box->installEventFilter(new Paste(box));
 }
 
 } // namespace platform

@@ -1,8 +1,7 @@
 // The program's own title bar on Wayland: drawn by the style as it draws a
 // subwindow's, with the window's icon, title and boxes; a press on the title
-// moves the window through the compositor. And the return of a window that
-// has no minimize box but was minimized all the same.
-#include "titlebar.h"
+// moves the window through the compositor.
+#include "designedtitlebar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,21 +13,6 @@
 #include <optional>
 
 namespace platform {
-
-void comeBackIfMinimized(QWidget *window)
-{
-    if (!window->isMinimized())
-        return;
-    QMetaObject::invokeMethod(
-        window,
-        [window] {
-            if (window->isVisible() && window->isMinimized()) {
-                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-                window->activateWindow();
-            }
-        },
-        Qt::QueuedConnection);
-}
 
 namespace {
 
@@ -64,6 +48,18 @@ TitleBar *bearTitleBar(QWidget *window, Qt::WindowFlags boxes)
     auto *bar = new TitleBar(window, boxes);
     window->setContentsMargins(0, TitleBar::barHeight(), 0, 0);
     return bar;
+}
+
+QWidget *bearTitleBarAbove(QWidget *window, Qt::WindowFlags boxes, const QRect &client)
+{
+    bearTitleBar(window, boxes);
+    const int bar = window->contentsMargins().top();
+    auto *area = new QWidget(window);
+    area->setObjectName(QStringLiteral("ClientArea"));
+    area->setGeometry(QRect(QPoint(0, bar), client.size()));
+    window->setFixedSize(client.width(), bar + client.height());
+    window->setGeometry(client.adjusted(0, -bar, 0, 0));
+    return area;
 }
 
 TitleBar::TitleBar(QWidget *window, Qt::WindowFlags boxes)
