@@ -7,7 +7,7 @@
 #include "mends/showagainwherehidden.h"
 #include "mends/unmaximizedwithoutmaximizebox.h"
 #include "mends/upwithoutminimizebox.h"
-#include "process/appearance.h"
+#include "mends/designedlookunderthemes.h"
 #include "services/modalguard.h"
 #include "services/services.h"
 #include "twips.h"
