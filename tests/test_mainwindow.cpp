@@ -7,12 +7,16 @@
 #include "process/application.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <optional>
@@ -96,6 +100,51 @@ protected:
         }
         return false;
     }
+};
+
+// A second of a 16-bit mono tone at 22050 Hz, as a WAV file holds it.
+QByteArray toneWav()
+{
+    const int samples = 22050;
+    QByteArray data(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16((i % 50 - 25) * 400), data.data() + 2 * i);
+    QByteArray format(16, '\0');
+    qToLittleEndian<quint16>(1, format.data());             // PCM
+    qToLittleEndian<quint16>(1, format.data() + 2);         // mono
+    qToLittleEndian<quint32>(22050, format.data() + 4);     // the rate
+    qToLittleEndian<quint32>(22050 * 2, format.data() + 8); // bytes a second
+    qToLittleEndian<quint16>(2, format.data() + 12);        // a frame's bytes
+    qToLittleEndian<quint16>(16, format.data() + 14);       // bits
+    const auto size = [](qsizetype n) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<quint32>(quint32(n), out.data());
+        return out;
+    };
+    const QByteArray chunks = "fmt " + size(format.size()) + format + "data" + size(data.size()) + data;
+    return "RIFF" + size(4 + chunks.size()) + "WAVE" + chunks;
+}
+
+// A message box that closes itself after letting the event loop run, as a
+// player reading the message would, so the sound can load and play.
+struct ReadingMessageBoxes : platform::MessageBoxes {
+    int shown = 0;
+    void show(QWidget *, const QString &, platform::MessageIcon, const QString &) override
+    {
+        ++shown;
+        QTest::qWait(150);
+    }
+};
+
+// The real sound system, handed the test's file whatever the game asks for.
+struct RedirectedSound : platform::SoundSystem {
+    RedirectedSound(platform::SoundSystem &real, const QString &file)
+        : real(real)
+        , file(file)
+    { }
+    platform::SoundSystem &real;
+    QString file;
+    void play(const QString &) override { real.play(file); }
 };
 
 } // namespace
@@ -702,6 +751,49 @@ private slots:
         QVERIFY(!before->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
+    }
+
+    // A whole win with the real sound: the message comes, and the reset
+    // follows, whether or not the file is there.
+    void winWithRealSound_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("with the sound file") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    void winWithRealSound()
+    {
+        QFETCH(bool, withFile);
+        QTemporaryDir data;
+        if (withFile) {
+            const QString folder = data.filePath("drive_c/Program Files/Plus!/THEMES");
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(folder + QStringLiteral("/Бейсбол - восклицание.wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(toneWav());
+        }
+        platform::SystemServices system;
+        ReadingMessageBoxes messages;
+        FakeProgramEnd end;
+        HandTimers timers;
+        RedirectedSound sound(system.services().sound,
+                              data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
+        platform::Services services{system.services().clock, system.services().random, messages, sound, end, timers};
+        {
+            ui::Forms forms(services);
+            ui::MainWindow &form = forms.form1();
+            form.show();
+            for (int cell = 1; cell <= 15; ++cell)
+                form.tile(cell)->setText(QString::number(cell));
+            form.Timer1->tick();
+            QCOMPARE(messages.shown, 1);
+            QVERIFY(&forms.form1() != &form);
+            QVERIFY(forms.form1().tile(1)->text().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void resetAfterWin_data() { addUntimedLayoutRows(); }
