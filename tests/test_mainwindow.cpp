@@ -13,7 +13,10 @@
 #include <QSignalSpy>
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -228,6 +231,53 @@ private slots:
             QCOMPARE(button->text(), text);
         else
             QCOMPARE(qobject_cast<QLabel *>(control)->text(), text);
+    }
+
+    // The labels come out in the designed face: Comic Relief's bold, which
+    // the program brings for "Comic Sans MS", drawing every letter of their
+    // words (the faces' setup: test_fonts.cpp).
+    void labelsInComicReliefBold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("Label1") << "Label1" << "Удачи";
+        QTest::newRow("Label2") << "Label2" << "Осталось";
+        QTest::newRow("Label3") << "Label3" << "секунд";
+    }
+
+    void labelsInComicReliefBold()
+    {
+        if (QFontDatabase::hasFamily(QStringLiteral("Comic Sans MS")))
+            QSKIP("This system has a Comic Sans MS of its own, which the labels use");
+        QFETCH(QString, name);
+        QFETCH(QString, word);
+        Game game;
+        const Label *label = game.form1().findChild<Label *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), word);
+        const QFontInfo face(label->font());
+        QCOMPARE(face.family(), QStringLiteral("Comic Relief"));
+        QCOMPARE(face.styleName(), QStringLiteral("Bold"));
+        QCOMPARE(QRawFont::fromFont(label->font()).styleName(), QStringLiteral("Bold"));
+        QCOMPARE(lettersNotInFace(label->font(), word), QString());
+    }
+
+    // The message boxes' text and button, the push buttons and the option
+    // buttons share one face and size.
+    void oneSansFaceForTheToolkitsTexts()
+    {
+        Game game;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Ошибка"), QStringLiteral("Введите время!"),
+                        QMessageBox::Ok, &game.form1());
+        const QLabel *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(message);
+        const QFont buttons = game.form1().Command17->font();
+        for (const QWidget *text :
+             {static_cast<const QWidget *>(message), static_cast<const QWidget *>(box.button(QMessageBox::Ok)),
+              static_cast<const QWidget *>(game.form1().Option1), static_cast<const QWidget *>(game.form1().tile(1))}) {
+            QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(buttons).family());
+            QCOMPARE(text->font().pointSizeF(), buttons.pointSizeF());
+        }
     }
 
     void initialState()
