@@ -1,7 +1,8 @@
-// Fakes for the platform services, so the windows can be driven offscreen
-// without waiting, without modal boxes blocking and without ending the test.
+// The game as main() builds it, with the fakes of tests/fakeservices.h in
+// place of the real services, so the windows can be driven offscreen.
 #pragma once
 
+#include "fakeservices.h"
 #include "forms.h"
 #include "gametimedialog.h"
 #include "layouts.h"
@@ -17,80 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-#include <map>
 #include <optional>
-#include <vector>
-
-struct FakeClock : platform::Clock {
-    float now = 43210.25f;
-    float secondsSinceMidnight() override { return now; }
-};
-
-struct FakeRandom : platform::Random {
-    std::vector<float> seeds;
-    double value = 0.0;
-    void seed(float seed) override { seeds.push_back(seed); }
-    double next() override { return value; }
-};
-
-// Everything the program asked of its surroundings, in order.
-struct Log {
-    QStringList entries;
-};
-
-struct FakeMessageBoxes : platform::MessageBoxes {
-    struct Shown {
-        QWidget *parent;
-        QString text;
-        platform::MessageIcon icon;
-        QString title;
-    };
-    explicit FakeMessageBoxes(Log &log)
-        : log(log)
-    { }
-    Log &log;
-    std::vector<Shown> shown;
-    std::function<void()> whileOpen; // runs while the box is open
-    void show(QWidget *parent, const QString &text, platform::MessageIcon icon, const QString &title) override
-    {
-        shown.push_back({parent, text, icon, title});
-        log.entries << QStringLiteral("message: ") + text;
-        if (whileOpen)
-            whileOpen();
-        log.entries << QStringLiteral("message closed");
-    }
-};
-
-struct FakeSound : platform::SoundSystem {
-    explicit FakeSound(Log &log)
-        : log(log)
-    { }
-    Log &log;
-    QStringList played; // the files, in order
-    void play(const QString &localFile) override
-    {
-        log.entries << QStringLiteral("play");
-        played << localFile;
-    }
-};
-
-struct FakeProgramEnd : platform::ProgramEnd {
-    std::vector<int> exitCodes;
-    void end(int exitCode) override { exitCodes.push_back(exitCode); }
-};
-
-// Timers driven by the test: it sets the clock and calls Timer::tick() when
-// an interval has passed. What each timer asked for is kept, so a test can
-// see whether a tick would come, and when.
-struct HandTimers : platform::TimerDriver {
-    qint64 time = 0;                      // ms, the test's own clock
-    std::map<platform::Timer *, int> due; // ms from the last request
-    qint64 now() const override { return time; }
-    void tickIn(platform::Timer &timer, int ms) override { due[&timer] = ms; }
-    void cancel(platform::Timer &timer) override { due.erase(&timer); }
-    bool isDue(platform::Timer *timer) const { return due.count(timer) != 0; }
-};
 
 // The program as main() builds it, with fakes in place of the real services.
 struct Game {

@@ -1,19 +1,19 @@
-// The program's own faces: Comic Relief with every letter of the labels'
-// words where the system has no "Comic Sans MS", a metric-compatible face
-// for "Times New Roman", one sans face for the toolkit's texts, and a start
-// that goes on as usual when a font file is broken or is no file at all.
-#include "fakes.h"
+// The program's own faces: a player's own "Comic Sans MS" before Comic
+// Relief, and a start that goes on as usual, every letter drawn, when a font
+// file is broken or is no file at all; shown by labels in the font of the
+// main window's labels. The faces the game's windows come out in are their
+// own tests' (test_mainwindow.cpp, test_gametimedialog.cpp).
+#include "fakeservices.h"
 
 #include "process/application.h"
 #include "process/fonts.h"
 #include "services/paths.h"
+#include "window/form.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPainterPath>
 #include <QProcess>
 #include <QRawFont>
@@ -32,20 +32,6 @@ const QStringList FontFiles = {QStringLiteral("ComicRelief-Bold.ttf"), QStringLi
 QString fontsFolder()
 {
     return platform::dataDirectory() + QStringLiteral("/fonts");
-}
-
-// The letters of `text` that the face `font` resolves to cannot draw: each
-// would be drawn blank, or from another face.
-QString lettersNotInFace(const QFont &font, const QString &text)
-{
-    const QRawFont face = QRawFont::fromFont(font);
-    QString missing;
-    for (const QChar letter : text) {
-        const quint32 glyph = face.glyphIndexesForString(QString(letter)).value(0);
-        if (!face.supportsCharacter(letter) || glyph == 0 || face.pathForGlyph(glyph).isEmpty())
-            missing += letter;
-    }
-    return missing;
 }
 
 // The program's font setup from `folder`, as a fresh start would make it.
@@ -87,6 +73,30 @@ void damage(const QString &path, const QString &damage)
     QCOMPARE(file.write(content), content.size());
 }
 
+// Labels in the main window's label font (ui/mainwindow.cpp), with its
+// labels' words, built by a window's table as the game's are.
+class DesignedLabels : public platform::Form {
+public:
+    explicit DesignedLabels(FakeServices &fakes)
+        : Form(fakes.services, fakes.guard, {"Шрифты", {0, 0, 1800, 1680}, platform::MinimizeBox | platform::CloseBox})
+    {
+        static constexpr platform::Font LabelFont{"Comic Sans MS", 14.25, 700};
+        using platform::label;
+        static const platform::Control<DesignedLabels> table[] = {
+            label(&DesignedLabels::Label1, "Label1", {120, 120, 1335, 495}, "Удачи").font(LabelFont),
+            label(&DesignedLabels::Label2, "Label2", {120, 720, 1575, 375}, "Осталось").font(LabelFont),
+            label(&DesignedLabels::Label3, "Label3", {120, 1200, 1575, 375}, "секунд").font(LabelFont),
+        };
+        build(this, table);
+    }
+    Label *Label1 = nullptr;
+    Label *Label2 = nullptr;
+    Label *Label3 = nullptr;
+
+protected:
+    void systemClose() override { }
+};
+
 } // namespace
 
 class TestFonts : public QObject {
@@ -100,32 +110,6 @@ private slots:
         QCoreApplication::sendPostedEvents();
         for (const QString &name : FontFiles)
             QVERIFY2(QFile::exists(fontsFolder() + u'/' + name), qPrintable(name));
-    }
-
-    void labelsInComicReliefBold_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("Label1") << "Label1" << "Удачи";
-        QTest::newRow("Label2") << "Label2" << "Осталось";
-        QTest::newRow("Label3") << "Label3" << "секунд";
-    }
-
-    void labelsInComicReliefBold()
-    {
-        if (QFontDatabase::hasFamily(QStringLiteral("Comic Sans MS")))
-            QSKIP("This system has a Comic Sans MS of its own, which the labels use");
-        QFETCH(QString, name);
-        QFETCH(QString, word);
-        Game game;
-        const Label *label = game.form1().findChild<Label *>(name);
-        QVERIFY(label);
-        QCOMPARE(label->text(), word);
-        const QFontInfo face(label->font());
-        QCOMPARE(face.family(), ComicRelief);
-        QCOMPARE(face.styleName(), QStringLiteral("Bold"));
-        QCOMPARE(QRawFont::fromFont(label->font()).styleName(), QStringLiteral("Bold"));
-        QCOMPARE(lettersNotInFace(label->font(), word), QString());
     }
 
     // A player with a Comic Sans MS of their own gets it: here the stand-in's
@@ -156,38 +140,11 @@ private slots:
         QFont::removeSubstitutions(QStringLiteral("Comic Sans MS"));
         platform::setUpFonts(fontsFolder());
 
-        Game game;
-        for (const Label *label : {game.form1().Label1, game.form1().Label2, game.form1().Label3})
+        FakeServices fakes;
+        DesignedLabels form(fakes);
+        form.show();
+        for (const Label *label : {form.Label1, form.Label2, form.Label3})
             QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Comic Sans MS"));
-    }
-
-    void dialogFontsMetricCompatible()
-    {
-        Game game;
-        ui::GameTimeDialog &dialog = game.forms.form3();
-        for (QWidget *control : {static_cast<QWidget *>(dialog.Text1), static_cast<QWidget *>(dialog.Label1)}) {
-            const QString family = QFontInfo(control->font()).family();
-            QVERIFY2(family == u"Times New Roman" || family == u"Liberation Serif", qPrintable(family));
-            QCOMPARE(lettersNotInFace(control->font(), QStringLiteral("МИН0123456789")), QString());
-        }
-    }
-
-    // The message boxes' text and button, the push buttons and the option
-    // buttons share one face and size.
-    void oneSansFaceForTheToolkitsTexts()
-    {
-        Game game;
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Ошибка"), QStringLiteral("Введите время!"),
-                        QMessageBox::Ok, &game.form1());
-        const QLabel *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(message);
-        const QFont buttons = game.form1().Command17->font();
-        for (const QWidget *text :
-             {static_cast<const QWidget *>(message), static_cast<const QWidget *>(box.button(QMessageBox::Ok)),
-              static_cast<const QWidget *>(game.form1().Option1), static_cast<const QWidget *>(game.form1().tile(1))}) {
-            QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(buttons).family());
-            QCOMPARE(text->font().pointSizeF(), buttons.pointSizeF());
-        }
     }
 
     void brokenFontFile_data()
@@ -214,8 +171,8 @@ private slots:
         QTest::newRow("both folders") << "a folder" << FontFiles << sans;
     }
 
-    // The window comes up as usual, with no message box, and every letter
-    // of its labels is drawn from the nearest whole face.
+    // The labels come up as usual, with no message box, and every letter
+    // of them is drawn from the nearest whole face.
     void brokenFontFile()
     {
         QFETCH(QString, kind);
@@ -231,18 +188,20 @@ private slots:
             return;
 
         setUpFontsAfresh(folder.path());
-        Game game;
-        ui::MainWindow &form = game.form1();
+        FakeServices fakes;
+        DesignedLabels form(fakes);
+        form.show();
+        QCoreApplication::processEvents();
         QVERIFY(form.isVisible());
-        form.Label2->show();
-        form.Label3->show();
         QVERIFY(!form.grab().isNull());
         for (const Label *label : {form.Label1, form.Label2, form.Label3}) {
+            QVERIFY(label->isVisible());
             QCOMPARE(QFontInfo(label->font()).family(), face);
             QCOMPARE(lettersNotInFace(label->font(), label->text()), QString());
         }
         QCOMPARE(form.Label1->text(), QStringLiteral("Удачи"));
-        QVERIFY(game.messageBoxes.shown.empty());
+        QVERIFY(fakes.messageBoxes.shown.empty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void cleanup() { setUpFontsAfresh(fontsFolder()); }

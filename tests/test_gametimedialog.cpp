@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -112,6 +113,19 @@ private slots:
         QCOMPARE(dialog.focusWidget(), dialog.Text1);
         QCOMPARE(dialog.Text1->nextInFocusChain(), dialog.Command1);
         QCOMPARE(dialog.Label1->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The entry box and the label come out in "Times New Roman" or the face
+    // of its letter widths, drawing every letter they may show.
+    void dialogFontsMetricCompatible()
+    {
+        Game game;
+        ui::GameTimeDialog &dialog = game.forms.form3();
+        for (QWidget *control : {static_cast<QWidget *>(dialog.Text1), static_cast<QWidget *>(dialog.Label1)}) {
+            const QString family = QFontInfo(control->font()).family();
+            QVERIFY2(family == u"Times New Roman" || family == u"Liberation Serif", qPrintable(family));
+            QCOMPARE(lettersNotInFace(control->font(), QStringLiteral("МИН0123456789")), QString());
+        }
     }
 
     // The first click selects the timed game, the double-click swaps the

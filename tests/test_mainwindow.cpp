@@ -1,18 +1,28 @@
-// The main window driven offscreen: its initial state, keys, the board,
-// Play, win handling, the timed game and the countdown (the timers' own
-// ticks: test_timer.cpp; how its controls draw: test_controls.cpp).
+// The main window driven offscreen: its initial state, its faces, keys, the
+// board, Play, win handling (with the real sound too), the timed game, the
+// countdown, and the windows under a title bar drawn without the window
+// system's frame (the timers' own ticks: test_timer.cpp; how its controls
+// draw: test_controls.cpp).
 #include "designed.h"
 #include "fakes.h"
 
+#include "mends/designedtitlebar.h"
 #include "process/application.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <optional>
@@ -98,7 +108,110 @@ protected:
     }
 };
 
+// A second of a 16-bit mono tone at 22050 Hz, as a WAV file holds it.
+QByteArray toneWav()
+{
+    const int samples = 22050;
+    QByteArray data(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16((i % 50 - 25) * 400), data.data() + 2 * i);
+    QByteArray format(16, '\0');
+    qToLittleEndian<quint16>(1, format.data());             // PCM
+    qToLittleEndian<quint16>(1, format.data() + 2);         // mono
+    qToLittleEndian<quint32>(22050, format.data() + 4);     // the rate
+    qToLittleEndian<quint32>(22050 * 2, format.data() + 8); // bytes a second
+    qToLittleEndian<quint16>(2, format.data() + 12);        // a frame's bytes
+    qToLittleEndian<quint16>(16, format.data() + 14);       // bits
+    const auto size = [](qsizetype n) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<quint32>(quint32(n), out.data());
+        return out;
+    };
+    const QByteArray chunks = "fmt " + size(format.size()) + format + "data" + size(data.size()) + data;
+    return "RIFF" + size(4 + chunks.size()) + "WAVE" + chunks;
+}
+
+// A message box that closes itself after letting the event loop run, as a
+// player reading the message would, so the sound can load and play.
+struct ReadingMessageBoxes : platform::MessageBoxes {
+    int shown = 0;
+    void show(QWidget *, const QString &, platform::MessageIcon, const QString &) override
+    {
+        ++shown;
+        QTest::qWait(150);
+    }
+};
+
+// The real sound system, handed the test's file whatever the game asks for.
+struct RedirectedSound : platform::SoundSystem {
+    RedirectedSound(platform::SoundSystem &real, const QString &file)
+        : real(real)
+        , file(file)
+    { }
+    platform::SoundSystem &real;
+    QString file;
+    void play(const QString &) override { real.play(file); }
+};
+
+// Hides the main window and shows the game time dialog in its place.
+ui::GameTimeDialog &swapToDialog(Game &game)
+{
+    game.form1().hide();
+    game.forms.form3().show();
+    return game.forms.form3();
+}
+
+// The program's own title bars for as long as it lives, as on Wayland.
+struct ProgramTitleBars {
+    ProgramTitleBars() { platform::setProgramTitleBars(true); }
+    ~ProgramTitleBars() { platform::setProgramTitleBars(false); }
+};
+
+enum class Window { Main, Dialog, MessageBox };
+
+// Runs `check` on the window with the program's title bars: the main
+// window, the game time dialog, or a message box of the toolkit's over the
+// main window, as the game shows them.
+void withWindow(Window kind, const std::function<void(QWidget &, Game &)> &check)
+{
+    const ProgramTitleBars bars;
+    GameWithRealMessageBoxes game;
+    if (kind == Window::Main) {
+        QVERIFY(QTest::qWaitForWindowExposed(&game.form1()));
+        check(game.form1(), game);
+        return;
+    }
+    if (kind == Window::Dialog) {
+        QWidget &dialog = swapToDialog(game);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        check(dialog, game);
+        return;
+    }
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(qobject_cast<QMessageBox *>(box));
+        const auto closeBox = qScopeGuard([box] {
+            if (box->isVisible())
+                static_cast<QMessageBox *>(box)->buttons().constFirst()->click();
+        });
+        seen = true;
+        check(*box, game);
+    });
+    game.system.services().messageBoxes.show(&game.form1(), QStringLiteral("Поздравляю! Вы победили!"),
+                                             platform::MessageIcon::Information, QStringLiteral("ПОБЕДА!"));
+    QVERIFY(seen);
+}
+
+platform::TitleBar *titleBarOf(QWidget &window)
+{
+    return window.findChild<platform::TitleBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(QStyle::SubControl)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -179,6 +292,53 @@ private slots:
             QCOMPARE(button->text(), text);
         else
             QCOMPARE(qobject_cast<QLabel *>(control)->text(), text);
+    }
+
+    // The labels come out in the designed face: Comic Relief's bold, which
+    // the program brings for "Comic Sans MS", drawing every letter of their
+    // words (the faces' setup: test_fonts.cpp).
+    void labelsInComicReliefBold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("Label1") << "Label1" << "Удачи";
+        QTest::newRow("Label2") << "Label2" << "Осталось";
+        QTest::newRow("Label3") << "Label3" << "секунд";
+    }
+
+    void labelsInComicReliefBold()
+    {
+        if (QFontDatabase::hasFamily(QStringLiteral("Comic Sans MS")))
+            QSKIP("This system has a Comic Sans MS of its own, which the labels use");
+        QFETCH(QString, name);
+        QFETCH(QString, word);
+        Game game;
+        const Label *label = game.form1().findChild<Label *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), word);
+        const QFontInfo face(label->font());
+        QCOMPARE(face.family(), QStringLiteral("Comic Relief"));
+        QCOMPARE(face.styleName(), QStringLiteral("Bold"));
+        QCOMPARE(QRawFont::fromFont(label->font()).styleName(), QStringLiteral("Bold"));
+        QCOMPARE(lettersNotInFace(label->font(), word), QString());
+    }
+
+    // The message boxes' text and button, the push buttons and the option
+    // buttons share one face and size.
+    void oneSansFaceForTheToolkitsTexts()
+    {
+        Game game;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Ошибка"), QStringLiteral("Введите время!"),
+                        QMessageBox::Ok, &game.form1());
+        const QLabel *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(message);
+        const QFont buttons = game.form1().Command17->font();
+        for (const QWidget *text :
+             {static_cast<const QWidget *>(message), static_cast<const QWidget *>(box.button(QMessageBox::Ok)),
+              static_cast<const QWidget *>(game.form1().Option1), static_cast<const QWidget *>(game.form1().tile(1))}) {
+            QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(buttons).family());
+            QCOMPARE(text->font().pointSizeF(), buttons.pointSizeF());
+        }
     }
 
     void initialState()
@@ -704,6 +864,49 @@ private slots:
         QVERIFY(old.isNull());
     }
 
+    // A whole win with the real sound: the message comes, and the reset
+    // follows, whether or not the file is there.
+    void winWithRealSound_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("with the sound file") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    void winWithRealSound()
+    {
+        QFETCH(bool, withFile);
+        QTemporaryDir data;
+        if (withFile) {
+            const QString folder = data.filePath("drive_c/Program Files/Plus!/THEMES");
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(folder + QStringLiteral("/Бейсбол - восклицание.wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(toneWav());
+        }
+        platform::SystemServices system;
+        ReadingMessageBoxes messages;
+        FakeProgramEnd end;
+        HandTimers timers;
+        RedirectedSound sound(system.services().sound,
+                              data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
+        platform::Services services{system.services().clock, system.services().random, messages, sound, end, timers};
+        {
+            ui::Forms forms(services);
+            ui::MainWindow &form = forms.form1();
+            form.show();
+            for (int cell = 1; cell <= 15; ++cell)
+                form.tile(cell)->setText(QString::number(cell));
+            form.Timer1->tick();
+            QCOMPARE(messages.shown, 1);
+            QVERIFY(&forms.form1() != &form);
+            QVERIFY(forms.form1().tile(1)->text().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void resetAfterWin_data() { addUntimedLayoutRows(); }
 
     // A win in a timed game, with the window moved: the reload gives back
@@ -795,6 +998,156 @@ private slots:
         QVERIFY(!game.ended());
         QCOMPARE(game.form1().Label1->text(), QStringLiteral("Удачи"));
         QVERIFY(!game.form1().Timer2->isTicking());
+    }
+
+    // The windows under a title bar that the toolkit draws itself (on
+    // Wayland without the compositor's decorations), which offers the
+    // maximize box that the design leaves out, and under the title bar the
+    // program draws itself in its place (the bar alone: test_titlebar.cpp).
+    // The maximize box that such a title bar draws on every window: the
+    // window is put straight back, at its size.
+    void maximizeIsUndone_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("main window") << false;
+        QTest::newRow("game time dialog") << true;
+    }
+    void maximizeIsUndone()
+    {
+        QFETCH(bool, dialog);
+        Game game;
+        QWidget &window = dialog ? static_cast<QWidget &>(swapToDialog(game)) : game.form1();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize size = window.size();
+        window.windowHandle()->setWindowStates(window.windowHandle()->windowStates() ^ Qt::WindowMaximized);
+        QTRY_VERIFY(!window.isMaximized());
+        QTest::qWait(200);
+        QVERIFY(!window.isMaximized());
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.size(), size);
+    }
+
+    // Each window bears the program's title bar in place of the window
+    // system's frame, offering the designed boxes only, with its title
+    // whole; the client area below it keeps its designed size.
+    void offersDesignedBoxes_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QStyle::SubControls>("boxes");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("main window") << Window::Main << (QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarCloseButton)
+                                     << designed::form1::Window.size();
+        QTest::newRow("game time dialog")
+            << Window::Dialog << QStyle::SubControls(QStyle::SC_TitleBarCloseButton) << designed::form3::Window.size();
+        QTest::newRow("message box") << Window::MessageBox << QStyle::SubControls(QStyle::SC_TitleBarCloseButton)
+                                     << QSize();
+    }
+    void offersDesignedBoxes()
+    {
+        QFETCH(Window, window);
+        QFETCH(QStyle::SubControls, boxes);
+        QFETCH(QSize, client);
+        withWindow(window, [&](QWidget &w, Game &) {
+            QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+            QVERIFY(w.windowHandle()->flags() & Qt::FramelessWindowHint);
+            platform::TitleBar *bar = titleBarOf(w);
+            QVERIFY(bar);
+            QCOMPARE(bar->boxes(), boxes);
+            QCOMPARE(bar->geometry(), QRect(0, 0, w.width(), platform::TitleBar::barHeight()));
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->shownTitle(), w.windowTitle());
+            for (QStyle::SubControl box :
+                 {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarMaxButton}) {
+                QCOMPARE(!bar->boxRect(box).isEmpty(), bool(boxes & box));
+                if (boxes & box)
+                    QVERIFY(bar->rect().contains(bar->boxRect(box)));
+            }
+            QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+            if (client.isValid()) {
+                auto *area = w.findChild<QWidget *>(QStringLiteral("ClientArea"));
+                QVERIFY(area);
+                QCOMPARE(area->geometry(), QRect(QPoint(0, bar->height()), client));
+                QCOMPARE(w.size(), client + QSize(0, bar->height()));
+            }
+        });
+    }
+
+    // Below the bar the window is drawn pixel for pixel as without it.
+    void clientAreaAsDesigned_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::newRow("main window") << Window::Main;
+        QTest::newRow("game time dialog") << Window::Dialog;
+    }
+    void clientAreaAsDesigned()
+    {
+        QFETCH(Window, window);
+        QImage plain;
+        {
+            Game game;
+            QWidget &w = window == Window::Main ? static_cast<QWidget &>(game.form1()) : swapToDialog(game);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            plain = w.grab().toImage();
+        }
+        withWindow(window, [&](QWidget &w, Game &) {
+            auto *area = w.findChild<QWidget *>(QStringLiteral("ClientArea"));
+            QVERIFY(area);
+            const QImage below = w.grab(area->geometry()).toImage();
+            QCOMPARE(below.size(), plain.size());
+            QVERIFY(below == plain);
+        });
+    }
+
+    // The boxes do what the window system's do: the main window's minimize
+    // minimizes it and its close ends the program; the dialog's close takes
+    // the player back to the main window, the message box's closes it.
+    void boxesAct_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QStyle::SubControl>("box");
+        QTest::newRow("main window, minimize") << Window::Main << QStyle::SC_TitleBarMinButton;
+        QTest::newRow("main window, close") << Window::Main << QStyle::SC_TitleBarCloseButton;
+        QTest::newRow("game time dialog, close") << Window::Dialog << QStyle::SC_TitleBarCloseButton;
+        QTest::newRow("message box, close") << Window::MessageBox << QStyle::SC_TitleBarCloseButton;
+    }
+    void boxesAct()
+    {
+        QFETCH(Window, window);
+        QFETCH(QStyle::SubControl, box);
+        withWindow(window, [&](QWidget &w, Game &game) {
+            platform::TitleBar *bar = titleBarOf(w);
+            QVERIFY(bar);
+            const QRect where = bar->boxRect(box);
+            QVERIFY(!where.isEmpty());
+            // A press taken off the box before its release does nothing.
+            QTest::mousePress(bar, Qt::LeftButton, {}, where.center());
+            QTest::mouseMove(bar, where.bottomLeft() + QPoint(-3, 0));
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, where.bottomLeft() + QPoint(-3, 0));
+            QCoreApplication::processEvents();
+            QVERIFY(w.isVisible() && !w.isMinimized() && !game.ended());
+
+            QTest::mouseClick(bar, Qt::LeftButton, {}, where.center());
+            QCoreApplication::processEvents();
+            switch (window) {
+            case Window::Main:
+                if (box == QStyle::SC_TitleBarMinButton) {
+                    QTRY_VERIFY(w.isMinimized());
+                    QVERIFY(!game.ended());
+                } else {
+                    QVERIFY(game.ended());
+                }
+                break;
+            case Window::Dialog:
+                QVERIFY(!w.isVisible());
+                QVERIFY(game.form1().isVisible());
+                QVERIFY(!game.ended());
+                break;
+            case Window::MessageBox:
+                QVERIFY(!w.isVisible());
+                QVERIFY(!game.ended());
+                break;
+            }
+        });
     }
 };
 

@@ -2,16 +2,11 @@
 // may meet. No sound server runs here, as on a machine without sound:
 // whatever the file, opening and playing return at once and nothing breaks
 // afterwards. The same files against a real server are the end-to-end
-// sound test's.
-#include "fakes.h"
-
-#include "process/application.h"
-#include "forms.h"
-#include "mainwindow.h"
-#include "process/systemservices.h"
+// sound test's; a whole win with the real sound is the main window's test
+// (test_mainwindow.cpp).
+#include "sound/sound.h"
 #include "sound/wavfile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,28 +66,6 @@ QByteArray monoWav(quint32 rate, const QByteArray &samples)
 {
     return riff(fmt(1, 1, rate, 16) + chunk("data", samples));
 }
-
-// A message box that closes itself after letting the event loop run, as a
-// player reading the message would, so the sound can load and play.
-struct ReadingMessageBoxes : platform::MessageBoxes {
-    int shown = 0;
-    void show(QWidget *, const QString &, platform::MessageIcon, const QString &) override
-    {
-        ++shown;
-        QTest::qWait(150);
-    }
-};
-
-// The real sound system, handed the test's file whatever the game asks for.
-struct RedirectedSound : platform::SoundSystem {
-    RedirectedSound(platform::SoundSystem &real, const QString &file)
-        : real(real)
-        , file(file)
-    { }
-    platform::SoundSystem &real;
-    QString file;
-    void play(const QString &) override { real.play(file); }
-};
 
 } // namespace
 
@@ -188,11 +161,7 @@ class TestSound : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        platform::setUpApplication(*qApp);
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void check_data() { addFiles(); }
 
@@ -238,55 +207,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         {
-            platform::SystemServices system;
-            system.services().sound.play(path);
+            const std::unique_ptr<platform::SoundSystem> sound = platform::makeSoundSystem();
+            sound->play(path);
             // A hang shows as seconds; a slow machine takes milliseconds.
             QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         }
         QTest::qWait(100);
-    }
-
-    // A whole win with the real sound: the message comes, and the reset
-    // follows, whether or not the file is there.
-    void winWithRealSound_data()
-    {
-        QTest::addColumn<bool>("withFile");
-        QTest::newRow("with the sound file") << true;
-        QTest::newRow("without it") << false;
-    }
-
-    void winWithRealSound()
-    {
-        QFETCH(bool, withFile);
-        QTemporaryDir data;
-        if (withFile) {
-            const QString folder = data.filePath("drive_c/Program Files/Plus!/THEMES");
-            QVERIFY(QDir().mkpath(folder));
-            QFile file(folder + QStringLiteral("/Бейсбол - восклицание.wav"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(monoWav(22050, tone(22050)));
-        }
-        platform::SystemServices system;
-        ReadingMessageBoxes messages;
-        FakeProgramEnd end;
-        HandTimers timers;
-        RedirectedSound sound(system.services().sound,
-                              data.filePath("drive_c/Program Files/Plus!/THEMES/Бейсбол - восклицание.wav"));
-        platform::Services services{system.services().clock, system.services().random, messages, sound, end, timers};
-        {
-            ui::Forms forms(services);
-            ui::MainWindow &form = forms.form1();
-            form.show();
-            for (int cell = 1; cell <= 15; ++cell)
-                form.tile(cell)->setText(QString::number(cell));
-            form.Timer1->tick();
-            QCOMPARE(messages.shown, 1);
-            QVERIFY(&forms.form1() != &form);
-            QVERIFY(forms.form1().tile(1)->text().isEmpty());
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
