@@ -4,8 +4,9 @@
 // Fault: on Wayland the compositor may draw no frame (mutter, weston), and
 // the toolkit's own title bar then offers minimize, maximize and close on
 // every window whatever it asks for (Qt 6.4 and 6.8).
-// Held by: test_titlebar (tests/test_titlebar.cpp); e2e_wayland
-// (tests/e2e/test_wayland.py); e2e_wm_mutterwayland, e2e_wm_kwinwayland
+// Held by: test_titlebar (tests/test_titlebar.cpp); test_mainwindow
+// (tests/test_mainwindow.cpp, offersDesignedBoxes, clientAreaAsDesigned,
+// boxesAct); e2e_wayland (tests/e2e/test_wayland.py); e2e_wm_mutterwayland, e2e_wm_kwinwayland
 // (tests/e2e/test_compositors.py).
 #pragma once
 

@@ -5,7 +5,7 @@
 // a compositor's key maximizes any window; the game's fixed windows were
 // maximized all the same (Qt 6.4 and 6.8). X11's window managers are left
 // to the window's fixed size.
-// Held by: test_titlebar (tests/test_titlebar.cpp, maximizeIsUndone).
+// Held by: test_mainwindow (tests/test_mainwindow.cpp, maximizeIsUndone).
 #pragma once
 
 class QWidget;
