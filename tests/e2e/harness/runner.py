@@ -14,6 +14,11 @@ from .session import Session
 from .testcase import SessionTestCase
 
 
+# The exit code of a program whose every case was skipped (ctest's
+# SKIP_RETURN_CODE, autopkgtest's for a skippable test).
+SKIPPED = 77
+
+
 def main(session=True):
     """Runs the test program's cases on the game the command line names;
     with session False, without a session of servers (for cases that start
@@ -86,4 +91,8 @@ def _run_tests(options, rest):
         with Session(options.artifacts, sound_server=options.sound_server) as session:
             SessionTestCase.session = session
             result = run().result
-    return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
+    if not result.wasSuccessful() or result.testsRun == 0:
+        return 1
+    # Every case skipped (its compositor or server is missing here): ctest
+    # counts the program as skipped, not as passed.
+    return SKIPPED if len(result.skipped) == result.testsRun else 0
