@@ -21,22 +21,14 @@
 #include <optional>
 
 // The program as main() builds it, with fakes in place of the real services.
-struct Game {
-    Log log;
-    FakeClock clock;
-    FakeRandom random;
-    FakeMessageBoxes messageBoxes{log};
-    FakeSound sound{log};
-    FakeProgramEnd programEnd;
-    HandTimers timers;
-    platform::Services services;
+struct Game : FakeServices {
     ui::Forms forms{services};
 
     // The window shown and its first events handled, as the event loop
     // would before the player can do anything. The message boxes are the
     // fake ones unless others are given.
     explicit Game(platform::MessageBoxes *boxes = nullptr, platform::Loading loading = platform::Loading::ToShowLater)
-        : services{clock, random, boxes ? *boxes : messageBoxes, sound, programEnd, timers}
+        : FakeServices(boxes)
     {
         forms.form1(loading).show();
         QCoreApplication::processEvents();

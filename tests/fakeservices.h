@@ -89,7 +89,8 @@ struct HandTimers : platform::TimerDriver {
 };
 
 // The fakes above as the services, with the modal guard of their message
-// boxes and end, for a window of the test's own.
+// boxes and end, for a window of the test's own. The message boxes are the
+// fake ones unless others are given.
 struct FakeServices {
     Log log;
     FakeClock clock;
@@ -98,8 +99,12 @@ struct FakeServices {
     FakeSound sound{log};
     FakeProgramEnd programEnd;
     HandTimers timers;
-    platform::Services services{clock, random, messageBoxes, sound, programEnd, timers};
-    platform::ModalGuard guard{messageBoxes, programEnd};
+    platform::Services services;
+    platform::ModalGuard guard{services.messageBoxes, programEnd};
+
+    explicit FakeServices(platform::MessageBoxes *boxes = nullptr)
+        : services{clock, random, boxes ? *boxes : messageBoxes, sound, programEnd, timers}
+    { }
 };
 
 // The letters of `text` that the face `font` resolves to cannot draw: each

@@ -7,6 +7,7 @@
 #include "fakes.h"
 
 #include "mends/designedtitlebar.h"
+#include "titlebarpresses.h"
 #include "process/application.h"
 
 #include <QAccessible>
@@ -1119,11 +1120,7 @@ private slots:
             QVERIFY(bar);
             const QRect where = bar->boxRect(box);
             QVERIFY(!where.isEmpty());
-            // A press taken off the box before its release does nothing.
-            QTest::mousePress(bar, Qt::LeftButton, {}, where.center());
-            QTest::mouseMove(bar, where.bottomLeft() + QPoint(-3, 0));
-            QTest::mouseRelease(bar, Qt::LeftButton, {}, where.bottomLeft() + QPoint(-3, 0));
-            QCoreApplication::processEvents();
+            pressTakenOff(bar, where);
             QVERIFY(w.isVisible() && !w.isMinimized() && !game.ended());
 
             QTest::mouseClick(bar, Qt::LeftButton, {}, where.center());

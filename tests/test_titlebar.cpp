@@ -4,6 +4,7 @@
 // client area below it. The game's windows under it are the main window's
 // test (test_mainwindow.cpp).
 #include "mends/designedtitlebar.h"
+#include "titlebarpresses.h"
 
 #include <QtTest>
 
@@ -105,10 +106,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QRect where = bar->boxRect(box);
         QVERIFY(!where.isEmpty());
-        QTest::mousePress(bar, Qt::LeftButton, {}, where.center());
-        QTest::mouseMove(bar, where.bottomLeft() + QPoint(-3, 0));
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, where.bottomLeft() + QPoint(-3, 0));
-        QCoreApplication::processEvents();
+        pressTakenOff(bar, where);
         QVERIFY(window->isVisible() && !window->isMinimized());
 
         QTest::mouseClick(bar, Qt::LeftButton, {}, where.center());
